@@ -1,0 +1,20 @@
+// Test entry: an offscreen application object, and a fresh program folder and
+// user configuration folder per test process, so parallel tests never share files.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QTemporaryDir home(QDir::tempPath() + "/zdtest-XXXXXX");
+    qputenv("ZD_HOME", home.path().toLocal8Bit());
+    QDir(home.path()).mkpath("config");
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

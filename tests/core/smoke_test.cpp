@@ -1,0 +1,9 @@
+#include "core/gpsconfform.h"
+
+#include <gtest/gtest.h>
+
+TEST(MainWindow, HasTheProgramTitle)
+{
+    TGpsConfForm form;
+    EXPECT_EQ(form.windowTitle(), QString("ZD.Paramix 3.4"));
+}
