@@ -1,0 +1,15 @@
+// Files that hold user data are written to a temporary file beside the target
+// and renamed into place, so a crash or a full disk never leaves half a file.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces the file at path with data. With ownerOnly the file gets mode 0600,
+// set on the temporary before the rename, so it is never readable by others.
+// On failure the old file is untouched and error (when given) says why.
+bool WriteFileAtomic(const QString& path, const QByteArray& data, bool ownerOnly = false,
+                     QString* error = nullptr);
+
+// Creates the folder and its parents; with ownerOnly the folder gets mode 0700.
+bool EnsureDir(const QString& path, bool ownerOnly = false);

@@ -1,0 +1,26 @@
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+// The program starts, shows its window and, when the session ends it, closes
+// cleanly: exit code 0 and the settings file written.
+TEST(Program, StartsAndEndsCleanly)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZD_HOME", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(ZDPARAMIX_EXE, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QThread::msleep(1500); // let it reach its message loop
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(home.path() + "/zdparamix.ini"));
+}

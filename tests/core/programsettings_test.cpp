@@ -1,0 +1,184 @@
+#include "core/gpsconfform.h"
+#include "core/inifile.h"
+#include "core/messagelog.h"
+#include "core/programdir.h"
+#include "core/programsettings.h"
+#include "vcl/dialogs_fake.h"
+#include "vcl/stdctrls.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+TProgramSettings ReadFromText(const QByteArray& text, QStringList* malformed = nullptr)
+{
+    const QString path = ProgramPath("probe.ini");
+    WriteFile(path, text);
+    TIniFile ini(path);
+    TProgramSettings s;
+    NoteMalformedSettings(malformed);
+    ReadAllSettings(ini, s, 321);
+    NoteMalformedSettings(nullptr);
+    return s;
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override { QFile::remove(SettingsFilePath()); }
+};
+
+} // namespace
+
+TEST_F(SettingsFile, EveryKeyRoundTrips)
+{
+    TProgramSettings s;
+    s.Language = 1;
+    s.ClientWidth = 1000;
+    s.ClientHeight = 650;
+    s.Left = 12;
+    s.Top = 34;
+    s.TreePanel = 210;
+    s.DirectoryListBox = 190;
+    s.DownPanel = 400;
+    s.HideTree = true;
+    s.ParameterBox = 333;
+    s.ActivePage = QString::fromUtf8("Настройки сервера");
+    s.UnRead = s.ClearWhileRead = s.NotAsk = s.DeleteRecordsNotAsk = true;
+    s.AutoSecure = s.CheckUpdate = s.CheckFirmware = s.ChangeDefaultPassword = s.AutoCheckUpdates = false;
+    s.GSMCommand = "GIMEI;";
+    s.CANConstScan = s.LLSScanContinuos = true;
+    s.LastVornDB = "/tmp/base.zdb";
+    s.ItemIndex = -1;
+    s.SecureLevel = 2;
+    s.PassHide = false;
+    s.MakeLog = false;
+    s.SuperPass = "Ab12Cd34";
+    s.RandomPassword = true;
+    s.Installer = QString::fromUtf8("ООО Монтаж, +7 900 000-00-00");
+    s.ClearPassword = "11112222";
+
+    const QString path = ProgramPath("round.ini");
+    QFile::remove(path);
+    TIniFile out(path);
+    WriteAllSettings(out, s);
+    ASSERT_TRUE(out.UpdateFile(nullptr, true));
+
+    TIniFile in(path);
+    TProgramSettings back;
+    ReadAllSettings(in, back, 0);
+    EXPECT_TRUE(back == s);
+
+    const QByteArray bytes = FileBytes(path);
+    EXPECT_FALSE(bytes.contains("Ab12Cd34"));
+    EXPECT_FALSE(bytes.contains("11112222"));
+    EXPECT_TRUE(bytes.contains("\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8 \xF1\xE5\xF0\xE2\xE5\xF0\xE0")); // the page caption in Windows-1251
+    // sections in the order of the first writes
+    const int file = bytes.indexOf("[FILE]"), misc = bytes.indexOf("[MISC]"), secure = bytes.indexOf("[SECURE]"),
+              form = bytes.indexOf("[FORM]");
+    EXPECT_TRUE(file >= 0 && file < misc && misc < secure && secure < form);
+}
+
+TEST_F(SettingsFile, MissingAndMalformedValuesTakeDefaults)
+{
+    QStringList malformed;
+    TProgramSettings s = ReadFromText("[FORM]\r\nLanguage=1\r\n", &malformed);
+    TProgramSettings expected;
+    expected.Language = 1;
+    expected.ParameterBox = 321; // the box keeps its current height
+    EXPECT_TRUE(s == expected);
+    EXPECT_TRUE(malformed.isEmpty());
+
+    s = ReadFromText("[FORM]\r\nClientWidth=wide\r\nClientHeight=\r\n[MISC]\r\nUnRead=2\r\nGSMCommand=\r\n"
+                     "[FILE]\r\nLastVornDB=base\r\n",
+                     &malformed);
+    EXPECT_EQ(s.ClientWidth, 1280);
+    EXPECT_EQ(s.ClientHeight, 700);
+    EXPECT_TRUE(s.UnRead);
+    EXPECT_EQ(s.GSMCommand, ""); // present but empty stays empty
+    EXPECT_EQ(s.LastVornDB, "base.zdb");
+    ASSERT_EQ(malformed.size(), 1);
+    EXPECT_TRUE(malformed[0].contains("ClientWidth"));
+
+    EXPECT_EQ(ReadFromText("[FILE]\r\nLastVornDB=base.old\r\n").LastVornDB, "base.old");
+    EXPECT_EQ(ReadFromText("[FORM]\r\nLanguage=7\r\n[SECURE]\r\nSecureLevel=9\r\n").Language, 7); // given on unchanged
+    EXPECT_EQ(ReadFromText("garbage \x01\x02\r\n[[[\r\n=\r\n").ClientWidth, 1280);
+}
+
+TEST_F(SettingsFile, ClearLegacyPasswordIsReadAndRewrittenProtected)
+{
+    TProgramSettings s = ReadFromText("[SECURE]\r\nSuperPass=Legacy99\r\n");
+    EXPECT_EQ(s.SuperPass, "Legacy99");
+    EXPECT_TRUE(s.PassHide); // masked unless the file says otherwise
+
+    QStringList malformed;
+    s = ReadFromText("[SECURE]\r\nSuperPass=ZDP1:AAAAbroken\r\n", &malformed);
+    EXPECT_EQ(s.SuperPass, "");
+    ASSERT_EQ(malformed.size(), 1);
+    EXPECT_FALSE(malformed[0].contains("AAAAbroken"));
+}
+
+TEST_F(SettingsFile, WindowWritesAtExitAndRestoresAtNextStart)
+{
+    WriteFile(SettingsFilePath(), "[MISC]\r\nUnRead=2\r\n[FORM]\r\nClientWidth=900\r\nClientHeight=600\r\n"
+                                  "[SECURE]\r\nSuperPass=Legacy99\r\n");
+    {
+        TGpsConfForm form;
+        form.show();
+        EXPECT_EQ(form.width(), 900);
+        EXPECT_EQ(form.height(), 600);
+        EXPECT_TRUE(form.FSettings.UnRead);
+        form.resize(1000, 640);
+    }
+    const QByteArray bytes = FileBytes(SettingsFilePath());
+    EXPECT_TRUE(bytes.contains("UnRead=1\r\n"));
+    EXPECT_FALSE(bytes.contains("Legacy99"));
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(SettingsFilePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+
+    TGpsConfForm again;
+    again.show();
+    EXPECT_EQ(again.width(), 1000);
+    EXPECT_EQ(again.height(), 640);
+    EXPECT_EQ(again.FSettings.SuperPass, "Legacy99");
+}
+
+TEST_F(SettingsFile, FirstStartUsesDefaultsAndSaysSo)
+{
+    TGpsConfForm form;
+    form.show();
+    EXPECT_EQ(form.width(), 1280);
+    EXPECT_EQ(form.height(), 700);
+    EXPECT_EQ(form.FLanguage.load(), 0);
+    EXPECT_EQ(form.FSettings.ActivePage, QString::fromUtf8("Простой вид"));
+    EXPECT_TRUE(form.HistoryMemo->Lines()[0].contains(QString::fromUtf8("не найден")));
+}
+
+TEST_F(SettingsFile, UnwritableFileIsReportedToTheUser)
+{
+    TScopedDialogs dialogs;
+    QDir().mkpath(SettingsFilePath()); // a folder in the file's place cannot be replaced
+    {
+        TGpsConfForm form;
+        form.show();
+    }
+    QDir().rmdir(SettingsFilePath());
+    const TDialogCall* call = dialogs->Last(TDialogCall::ShowMessage);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->text, "Unable to write to " + SettingsFilePath());
+}

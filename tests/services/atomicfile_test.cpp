@@ -1,0 +1,117 @@
+#include "core/atomicfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+unsigned Mode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0xFFFF;
+}
+
+QStringList FilesIn(const QString& dir)
+{
+    QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    names.sort(Qt::CaseSensitive);
+    return names;
+}
+
+}   // namespace
+
+TEST(AtomicFile, ReplacesContentAndSetsOwnerOnlyMode)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.zdb");
+    const mode_t oldMask = ::umask(022);
+
+    ASSERT_TRUE(WriteFileAtomic(path, "first"));
+    EXPECT_EQ(ReadAll(path), "first");
+    EXPECT_EQ(Mode(path), 0644u);
+
+    ASSERT_TRUE(WriteFileAtomic(path, "second", true));   // an existing readable file is narrowed
+    EXPECT_EQ(ReadAll(path), "second");
+    EXPECT_EQ(Mode(path), 0600u);
+
+    const QString fresh = dir.filePath("PASS");
+    ASSERT_TRUE(WriteFileAtomic(fresh, QByteArray("\x00\xFF", 2), true));
+    EXPECT_EQ(ReadAll(fresh), QByteArray("\x00\xFF", 2));
+    EXPECT_EQ(Mode(fresh), 0600u);
+
+    ASSERT_TRUE(WriteFileAtomic(fresh, QByteArray()));
+    EXPECT_EQ(ReadAll(fresh), QByteArray());
+    EXPECT_EQ(Mode(fresh), 0600u);   // a plain rewrite keeps the owner-only mode
+
+    ::umask(oldMask);
+    // No temporary file is left beside the targets.
+    EXPECT_EQ(FilesIn(dir.path()), QStringList({"PASS", "base.zdb"}));
+}
+
+TEST(AtomicFile, FailureLeavesTheOldFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath("old.zqc");
+    ASSERT_TRUE(WriteFileAtomic(old, "good data"));
+
+    struct TCase {
+        const char* Name;
+        QString Path;
+    };
+    std::vector<TCase> cases = {
+        {"missing parent", dir.filePath("nope/sub/file.zqc")},
+        {"parent is a file", old + "/file.zqc"},
+        {"target is a folder", dir.path()},
+    };
+    QDir(dir.path()).mkdir("ro");
+    const QString roFile = dir.filePath("ro/settings.ini");
+    ASSERT_TRUE(WriteFileAtomic(roFile, "kept"));
+    const bool root = ::geteuid() == 0;   // permissions do not stop root
+    if (!root) {
+        ASSERT_TRUE(QFile::setPermissions(dir.filePath("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        cases.push_back({"read-only folder", roFile});
+    }
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QString error;
+        EXPECT_FALSE(WriteFileAtomic(c.Path, "new data", false, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(ReadAll(old), "good data");
+    EXPECT_EQ(ReadAll(roFile), "kept");
+    EXPECT_FALSE(QFile::exists(dir.filePath("nope")));
+    QFile::setPermissions(dir.filePath("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(FilesIn(dir.filePath("ro")), QStringList({"settings.ini"}));
+}
+
+TEST(AtomicFile, EnsureDirCreatesAndNarrows)
+{
+    QTemporaryDir dir;
+    const QString nested = dir.filePath("a/b/c");
+    EXPECT_TRUE(EnsureDir(nested));
+    EXPECT_TRUE(QFileInfo(nested).isDir());
+
+    const QString secret = dir.filePath("a/secret");
+    EXPECT_TRUE(EnsureDir(secret, true));
+    EXPECT_EQ(Mode(secret), 0700u);
+    ASSERT_TRUE(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    EXPECT_TRUE(EnsureDir(secret, true));   // an existing folder is narrowed too
+    EXPECT_EQ(Mode(secret), 0700u);
+
+    EXPECT_FALSE(EnsureDir(QString()));
+    ASSERT_TRUE(WriteFileAtomic(dir.filePath("file"), "x"));
+    EXPECT_FALSE(EnsureDir(dir.filePath("file/sub")));
+}
