@@ -46,8 +46,9 @@ TEST_F(SecretsTest, RoundTripsAndHidesTheText)
         ASSERT_TRUE(protectedOk);
         EXPECT_TRUE(stored.startsWith("ZDP1:"));
         EXPECT_TRUE(IsProtectedSecret(stored));
-        if (clear.size() >= 8) // a short text can turn up in any Base64 by chance
+        if (clear.size() >= 8) { // a short text can turn up in any Base64 by chance
             EXPECT_FALSE(stored.contains(clear));
+        }
         EXPECT_NE(ProtectSecret(clear), stored);   // a fresh nonce every time
         bool ok = false;
         EXPECT_EQ(RevealSecret(stored, &ok), clear);

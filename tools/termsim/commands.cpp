@@ -1,0 +1,231 @@
+#include "termsim/commands.h"
+
+#include "termsim/framing.h"
+
+#include <charconv>
+#include <cstdio>
+#include <span>
+
+namespace TermSim {
+
+namespace {
+
+std::string Record(std::string_view key, std::string_view value)
+{
+    std::string out(key);
+    out += '=';
+    out += value;
+    out += ';';
+    return out;
+}
+
+std::string HexRecord(std::string_view key, uint32_t value)
+{
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", value);
+    return Record(key, hex);
+}
+
+std::optional<std::string> StoredRecord(const Profile& profile, std::string_view key)
+{
+    const auto value = profile.settings.Get(key);
+    if (!value)
+        return std::nullopt;
+    return Record(key, *value);
+}
+
+// --- identity and discovery ------------------------------------------------------
+
+// Nine values of the I/O test: supply, inputs 1-2, analog 1-2, counters 1-2,
+// backup battery, inputs 3-4. Discovery only checks that nine numbers come.
+std::optional<std::string> DeviceTest(Profile&, std::string_view)
+{
+    return std::string("780,0,0,0,0,0,0,850,0;");
+}
+
+std::optional<std::string> ReadVersion(Profile& profile, std::string_view)
+{
+    if (profile.hideVersion)
+        return std::nullopt;
+    return profile.version + std::string(kLineEnd);
+}
+
+// Level digit and the 8-character password, exactly 9 bytes: the tool reads
+// 9 and no more.
+std::optional<std::string> ProtectionQuery(Profile& profile, std::string_view)
+{
+    std::string password = profile.password.substr(0, 8);
+    password.resize(8, '0');
+    return std::to_string(profile.protectionLevel) + password;
+}
+
+std::optional<std::string> MemoryRepair(Profile&, std::string_view)
+{
+    return std::string("CLEARED;");
+}
+
+// --- old per-parameter protocol -----------------------------------------------------
+
+std::optional<std::string> SetOk(Profile&, std::string_view)
+{
+    return std::string("SET_OK");
+}
+
+// "GSM_SET_SPASSWORD,<level><8 characters>"; the fixed clearing password comes
+// the same way with level 0.
+std::optional<std::string> SetProtection(Profile& profile, std::string_view body)
+{
+    const std::string_view args = body.substr(body.find(',') + 1);
+    if (args.size() != 9 || args[0] < '0' || args[0] > '3')
+        return std::nullopt;
+    profile.protectionLevel = args[0] - '0';
+    profile.password = std::string(args.substr(1));
+    return std::string("SET_OK");
+}
+
+// --- settings queries -------------------------------------------------------------------
+
+std::optional<std::string> QueryStored(Profile& profile, std::string_view body)
+{
+    return StoredRecord(profile, body.substr(1));
+}
+
+std::optional<std::string> QueryHardware(Profile& profile, std::string_view)
+{
+    return HexRecord("HARDWARE", profile.hardware);
+}
+
+std::optional<std::string> QueryLockMask(Profile& profile, std::string_view)
+{
+    return HexRecord("EELOCK", profile.lockMask);
+}
+
+// The tool asks "GSPEEDLAGS" for the SPEEDFLAGS record.
+std::optional<std::string> QuerySpeedFlags(Profile& profile, std::string_view)
+{
+    return StoredRecord(profile, "SPEEDFLAGS");
+}
+
+// The setting is written as APCOUT485 by newer firmware and as HISENSE by one
+// version; the tool reads either record.
+std::optional<std::string> QueryHiSense(Profile& profile, std::string_view)
+{
+    if (auto record = StoredRecord(profile, "APCOUT485"))
+        return record;
+    return StoredRecord(profile, "HISENSE");
+}
+
+// A PIN stored with its protection flag ("1234,1") is answered without it:
+// the flag does not fit the tool's read.
+std::optional<std::string> QueryPin(Profile& profile, std::string_view)
+{
+    const auto value = profile.settings.Get("PIN");
+    if (!value)
+        return std::nullopt;
+    return Record("PIN", value->substr(0, value->find(',')));
+}
+
+// --- setters ----------------------------------------------------------------------------
+
+// Echo of a setter: the command without its end character and a line end.
+// It passes the prefix rule (first L - 2 characters) and the exact rule of the
+// server and PIN setters (the first L - 1 characters) alike.
+std::string Echo(std::string_view body)
+{
+    return std::string(body) + std::string(kLineEnd);
+}
+
+// The value of "KEY=value;": up to the record's final ";" (a value may hold
+// ";" of its own); a record sent without ";" keeps all.
+std::string_view RecordValue(std::string_view body)
+{
+    std::string_view value = body.substr(body.find('=') + 1);
+    if (!value.empty() && value.back() == ';')
+        value.remove_suffix(1);
+    return value;
+}
+
+std::optional<std::string> StoreSetting(Profile& profile, std::string_view body)
+{
+    profile.settings.Set(body.substr(0, body.find('=')), RecordValue(body));
+    return Echo(body);
+}
+
+// "EELOCK=<bits>,<code>;" locks configuration items; the mask only grows.
+std::optional<std::string> LockSettings(Profile& profile, std::string_view body)
+{
+    const std::string_view value = RecordValue(body);
+    uint32_t bits = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), bits);
+    if (ec != std::errc() || end == value.data() + value.size() || *end != ',')
+        return std::nullopt;
+    profile.lockMask |= bits;
+    return Echo(body);
+}
+
+const CommandRow kCommands[] = {
+    // discovery
+    {Match::Prefix, "DEVICE_TEST,", DeviceTest},
+    {Match::Exact, "FL_READ_VERSION", ReadVersion},
+    {Match::Exact, "GSM_GET_SPASSWORD", ProtectionQuery},
+    {Match::Exact, "ERS_MNT_QWA_LIK_VUF", MemoryRepair},
+    // old per-parameter setters confirmed by "SET_OK"
+    {Match::Prefix, "GSM_SET_SPASSWORD,", SetProtection},
+    {Match::Prefix, "GSM_SET_IP_PORT,", SetOk},
+    {Match::Prefix, "GSM_SET_APN,", SetOk},
+    {Match::Prefix, "GSM_SET_SMS,", SetOk},
+    {Match::Prefix, "GSM_SET_SERNUM,", SetOk},
+    {Match::Prefix, "GSM_SET_PIN,", SetOk},
+    {Match::Prefix, "GSM_SET_TELNUM,", SetOk},
+    {Match::Prefix, "GSM_SET_AKKNUM,", SetOk},
+    {Match::Prefix, "GSM_SET_TELUP1,", SetOk},
+    {Match::Prefix, "GSM_SET_TELUP2,", SetOk},
+    {Match::Prefix, "GSM_SET_CPOINT", SetOk},
+    {Match::Prefix, "GSM_SET_PASSWORD,", SetOk},
+    // queries whose answer is not simply the stored record
+    {Match::Exact, "GHARDWARE", QueryHardware},
+    {Match::Exact, "GEELOCK", QueryLockMask},
+    {Match::Exact, "GSPEEDLAGS", QuerySpeedFlags},
+    {Match::Exact, "GHISENSE", QueryHiSense},
+    {Match::Exact, "GPIN", QueryPin},
+    {Match::Query, "", QueryStored},
+    // setters with an effect of their own, then every other record
+    {Match::Prefix, "EELOCK=", LockSettings},
+    {Match::Setter, "", StoreSetting},
+};
+
+bool Matches(const CommandRow& row, std::string_view body)
+{
+    switch (row.match) {
+    case Match::Exact:
+        return body == row.text;
+    case Match::Prefix:
+        return body.starts_with(row.text);
+    case Match::Query:
+        return body.size() > 1 && body[0] == 'G' && IsRecordKey(body.substr(1));
+    case Match::Setter: {
+        const size_t eq = body.find('=');
+        return eq != std::string_view::npos && IsRecordKey(body.substr(0, eq));
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> AnswerCommand(Profile& profile, std::string_view command, bool* known)
+{
+    const std::string_view body = CommandBody(command);
+    for (const CommandRow& row : kCommands) {
+        if (Matches(row, body)) {
+            if (known)
+                *known = true;
+            return row.handler(profile, body);
+        }
+    }
+    if (known)
+        *known = false;
+    return std::nullopt;
+}
+
+} // namespace TermSim

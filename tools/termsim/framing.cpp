@@ -1,0 +1,56 @@
+#include "termsim/framing.h"
+
+#include <algorithm>
+
+namespace TermSim {
+
+bool IsEndCharacter(char c)
+{
+    return c == '$' || c == '\r';
+}
+
+bool IsFixedCommand(std::string_view text)
+{
+    return std::find(std::begin(kFixedCommands), std::end(kFixedCommands), text)
+           != std::end(kFixedCommands);
+}
+
+bool TakeCommand(std::string& pending, bool idle, std::string& command)
+{
+    const auto first = pending.find_first_not_of('\0');
+    if (first == std::string::npos) {
+        pending.clear();
+        return false;
+    }
+    pending.erase(0, first);
+
+    std::string_view text(pending);
+    size_t length = 0;
+    size_t consumed = 0;
+    if (IsEndCharacter(text.back())) {
+        length = consumed = text.size();
+    } else if (text.size() >= 2 && text.back() == '\0' && IsEndCharacter(text[text.size() - 2])) {
+        length = text.size() - 1;
+        consumed = text.size();
+    } else if (IsFixedCommand(text) || idle) {
+        length = consumed = text.size();
+        // A burst of a multiple of 64 bytes plus a NUL is the driver's extra
+        // byte; any other trailing NUL (block filler) belongs to the command.
+        if (idle && text.size() > 1 && text.back() == '\0' && (text.size() - 1) % 64 == 0)
+            length = text.size() - 1;
+    } else {
+        return false;
+    }
+    command.assign(pending, 0, length);
+    pending.erase(0, consumed);
+    return true;
+}
+
+std::string_view CommandBody(std::string_view command)
+{
+    if (!command.empty() && IsEndCharacter(command.back()))
+        command.remove_suffix(1);
+    return command;
+}
+
+} // namespace TermSim

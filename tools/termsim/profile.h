@@ -1,0 +1,49 @@
+// What one simulated terminal is: identity, protection, configuration lock and
+// settings. A profile file names them as "key=value" lines:
+//
+//   serial=1234567          decimal text, leading zeros kept
+//   version=JUNT-12.84;     the answer to the version query, without line end
+//   hardware=E0004C5F       hardware word, hexadecimal
+//   protection=0            level 0-3
+//   password=00000000       the terminal's 8-character password
+//   lockmask=00000000       configuration lock mask, hexadecimal
+//   hideversion=0           1: no answer to the version query
+//   zqc=seed.zqc            settings seed; relative to the profile's folder
+//
+// Blank lines and lines beginning with "#" are ignored.
+#pragma once
+
+#include "termsim/settings_store.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TermSim {
+
+struct Profile {
+    std::string serial = "1234567";
+    std::string version = "JUNT-12.84;";
+    uint32_t hardware = 0;
+    int protectionLevel = 0;
+    std::string password = "00000000";
+    uint32_t lockMask = 0;
+    // A protected terminal may keep its version to itself; discovery then
+    // learns only its protection.
+    bool hideVersion = false;
+    SettingsStore settings;
+};
+
+// Applies one "key=value" setting (the keys of the file above) to the profile;
+// false with a reason in error for an unknown key or a bad value. A "zqc"
+// path is taken relative to baseDir when it is not absolute.
+bool ApplyProfileSetting(Profile& profile, const std::string& key, const std::string& value,
+                         const std::string& baseDir, std::string* error,
+                         std::vector<std::string>* problems = nullptr);
+
+// Reads a profile file. Bad lines fail the load with the line number in error;
+// lines of the .zqc seed that are not records only add to problems.
+bool LoadProfileFile(const std::string& path, Profile& profile, std::string* error,
+                     std::vector<std::string>* problems = nullptr);
+
+} // namespace TermSim
