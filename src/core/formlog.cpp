@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QThread>
 
 namespace {
 
@@ -25,6 +26,11 @@ QString LogDateTimeText(const QDateTime& now)
 
 void TGpsConfForm::LogLine(const std::string& message)
 {
+    // Lines of worker threads are logged on the window's thread, in order.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, message] { LogLine(message); }, Qt::QueuedConnection);
+        return;
+    }
     const QString text = QString::fromUtf8(message);
     if (HistoryMemo)
         HistoryMemo->Lines().Insert(0, text);

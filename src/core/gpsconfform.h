@@ -2,6 +2,7 @@
 // The main window: it owns the connection state every subsystem shares. Its
 // member functions are defined in the files of the subsystem that owns them.
 #include "core/devrecords.h"
+#include "core/exchange.h"
 #include "core/programsettings.h"
 #include "core/textformat.h"
 
@@ -62,6 +63,45 @@ public:
     // --- start-up and shut-down ---
     void FormShow();
     void FormDestroy();
+
+    // --- USB link and command exchange ---
+    // Link operations: FTDI branch for DriverKind 0, the maker's library for
+    // every other kind. None throws; failure is in the result.
+    bool OpenDevice(TDevEntry& entry);
+    bool OpenCurrentDevice();
+    uint32_t PurgeDevice(TDevEntry& entry);
+    uint32_t PurgeCurrentDevice();
+    bool WriteDevice(TDevEntry& entry, const void* data, uint32_t length, uint32_t& written);
+    bool WriteDeviceInChunks(TDevEntry& entry, const void* data, uint32_t length);
+    uint32_t ReadDevice(TDevEntry& entry, void* buffer, uint32_t size);
+    uint32_t ReadDeviceTimed(TDevEntry& entry, void* buffer, int timeoutMs, uint32_t size);
+    void CloseDevice(TDevEntry& entry);
+    bool OpenFtdiDevice(TDevEntry& entry, bool polled = false);
+    bool OpenZdusbDevice(TDevEntry& entry);
+    bool WriteFtdiDevice(TDevEntry& entry, const void* data, uint32_t length, uint32_t& written);
+    bool WriteZdusbDevice(TDevEntry& entry, const void* data, uint32_t length, uint32_t& written);
+    uint32_t ReadFtdiDevice(TDevEntry& entry, void* buffer, uint32_t size);
+    uint32_t ReadZdusbDevice(TDevEntry& entry, void* buffer, uint32_t size);
+    uint32_t ReadFtdiDeviceTimed(TDevEntry& entry, void* buffer, int timeoutMs, uint32_t size);
+    uint32_t ReadZdusbDeviceTimed(TDevEntry& entry, void* buffer, int timeoutMs, uint32_t size);
+    void CloseFtdiDevice(TDevEntry& entry);
+    void CloseZdusbDevice(TDevEntry& entry);
+
+    // Exchange with the current device, on the user-interface thread.
+    bool SendCommand();
+    void ReceiveOnce(char* buffer, uint32_t size);
+    bool SendTextCommand(const std::string& text);
+    void ReadAnswer(int attempt, char* buffer, uint32_t maximum);
+    void ReadAvailable(char* buffer, uint32_t size, uint32_t& count);
+    void CountEmptyRead();
+    void SetEmptyReadBudget(int value);
+    // One setter confirmed by its echo (FCommand already formatted).
+    TSetterResult SendSetter(TEchoRule rule, bool drainLateEcho = true);
+
+    TCommandBuffer FCommand;
+    int32_t FTransferCount = 0;
+    int32_t FConnectedSerial = 0;
+    // --- end of USB link and command exchange ---
 
     // Language choice: 0 Russian, 1 English, -1 neither. Read by worker threads.
     std::atomic<int> FLanguage{0};

@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "GSMCOMMAND=100,AT\r;$", ""},
         FramingCase {"BinaryBlockWithNulsKept", "GSM_SET_CPOINT1,\0\0\x24\r\0\xFF$"s, false, true,
                      "GSM_SET_CPOINT1,\0\0\x24\r\0\xFF$"s, ""},
+        FramingCase {"QueuedCommandsTakenOneByOne", "PERIODWR=50;$PERIODWR=50;$", false, true, "PERIODWR=50;$",
+                     "PERIODWR=50;$"},
+        FramingCase {"QueuedAfterDriverNul", k64 + "\0GIP$"s, false, true, k64, "\0GIP$"s},
         FramingCase {"FillerNulOfOddLengthKept", "GSMRAW=001,2,ab\0"s, true, true, "GSMRAW=001,2,ab\0"s, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -15,6 +15,18 @@ bool IsFixedCommand(std::string_view text)
            != std::end(kFixedCommands);
 }
 
+// Commands whose bytes may hold "$" or CR before their real end: these are
+// taken as the whole burst the tool wrote.
+bool CarriesInnerEnds(std::string_view text)
+{
+    static constexpr std::string_view prefixes[] = {"G$",           "$PMTK",          "GSMCOMMAND=",    "GSMRAW=",
+                                                    "GSM_SET_SMS,", "GSM_SET_CPOINT", "GSM_SET_TELNUM,", "SIM2PIN="};
+    for (std::string_view p : prefixes)
+        if (text.substr(0, p.size()) == p || p.substr(0, text.size()) == text)
+            return true;
+    return false;
+}
+
 bool TakeCommand(std::string& pending, bool idle, std::string& command)
 {
     const auto first = pending.find_first_not_of('\0');
@@ -27,6 +39,16 @@ bool TakeCommand(std::string& pending, bool idle, std::string& command)
     std::string_view text(pending);
     size_t length = 0;
     size_t consumed = 0;
+    // Commands queued behind one another (a busy terminal) are taken one by one.
+    if (!CarriesInnerEnds(text)) {
+        const size_t end = text.find_first_of(std::string_view("$\r", 2));
+        const bool driverNul = end != std::string_view::npos && end + 2 == text.size() && text.back() == '\0';
+        if (end != std::string_view::npos && end + 1 < text.size() && !driverNul) {
+            command.assign(pending, 0, end + 1);
+            pending.erase(0, end + 1); // a NUL the driver added is dropped with the next command's start
+            return true;
+        }
+    }
     if (IsEndCharacter(text.back())) {
         length = consumed = text.size();
     } else if (text.size() >= 2 && text.back() == '\0' && IsEndCharacter(text[text.size() - 2])) {
