@@ -98,10 +98,16 @@ public:
     // One setter confirmed by its echo (FCommand already formatted).
     TSetterResult SendSetter(TEchoRule rule, bool drainLateEcho = true);
 
+    // Discovery: the probe of a new terminal (on the search thread).
+    int ProbeDevice(TDevEntry& entry, TCommandBuffer& command);
+
     TCommandBuffer FCommand;
     int32_t FTransferCount = 0;
     int32_t FConnectedSerial = 0;
     // --- end of USB link and command exchange ---
+
+    // A user-interface text in the current language.
+    QString TranslateText(const QString& text) const;
 
     // Language choice: 0 Russian, 1 English, -1 neither. Read by worker threads.
     std::atomic<int> FLanguage{0};
