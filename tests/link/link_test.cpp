@@ -7,6 +7,10 @@
 #include "vcl/stdctrls.h"
 
 #include <QThread>
+#include <atomic>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -194,4 +198,38 @@ TEST(LinkLibraries, MissingLibraryFailsItsBranchCleanly)
         EXPECT_NE(form.PurgeDevice(e), 0u);
         form.CloseDevice(e);
     }
+}
+
+TEST(LinkLibraries, PolledOpenDrainIsBounded)
+{
+    // a terminal that never falls silent must not hold the window at the open
+    TSimLink::LoadDrivers();
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave = ptsname(master);
+    qputenv("ZDUSB_PORTS", QByteArray::fromStdString(slave + "=7654321"));
+    std::atomic<bool> stop{false};
+    std::thread chatter([&] {
+        const char line[] = "$GPRMC,chatter*00\r\n";
+        while (!stop) {
+            [[maybe_unused]] ssize_t n = ::write(master, line, sizeof line - 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+
+    TGpsConfForm form;
+    uint32_t count = 0;
+    ZdusbDriver.MV_GetListDevices(ZDUSB_LIST_ALL, nullptr, &count);
+    std::vector<unsigned char> records(count * ZDUSB_RECORD_BYTES);
+    ZdusbDriver.MV_GetListDevices(ZDUSB_LIST_ALL, records.data(), &count);
+    ASSERT_EQ(count, 1u);
+    form.FCurrentDevice = TDevEntry("7654321", static_cast<uint16_t>(records[2] | records[3] << 8), dkZdusb, 0);
+    EXPECT_TRUE(form.OpenCurrentDevice()); // returns although bytes keep coming
+    form.CloseDevice(form.FCurrentDevice);
+    stop = true;
+    chatter.join();
+    ::close(master);
+    qunsetenv("ZDUSB_PORTS");
 }
