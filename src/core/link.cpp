@@ -55,9 +55,12 @@ bool TGpsConfForm::OpenFtdiDevice(TDevEntry& entry, bool polled)
     return true;
 }
 
-bool TGpsConfForm::OpenZdusbDevice(TDevEntry& entry)
+// Opens a terminal of the maker's library with the given time-outs; an entry
+// that is already open is reused as it is.
+static bool OpenZdusbWith(TDevEntry& entry, uint32_t first, uint32_t second, bool& fresh)
 {
     const TZdusbBinding& d = ZdusbDriver;
+    fresh = false;
     if (!d.Usable())
         return false;
     if (entry.ZdusbHandle)
@@ -66,8 +69,15 @@ bool TGpsConfForm::OpenZdusbDevice(TDevEntry& entry)
     if (d.MV_OpenDevice(entry.DeviceId, Format("%d", entry.Serial).c_str(), &handle) != 0 || handle == 0)
         return false;
     entry.ZdusbHandle = handle;
-    d.MV_SetTimeouts(handle, 500, 200);
+    d.MV_SetTimeouts(handle, first, second);
+    fresh = true;
     return true;
+}
+
+bool TGpsConfForm::OpenZdusbDevice(TDevEntry& entry)
+{
+    bool fresh = false;
+    return OpenZdusbWith(entry, 500, 200, fresh);
 }
 
 bool TGpsConfForm::OpenCurrentDevice()
@@ -75,24 +85,18 @@ bool TGpsConfForm::OpenCurrentDevice()
     TDevEntry& entry = FCurrentDevice;
     if (entry.DriverKind == dkFtdi)
         return OpenFtdiDevice(entry, /*polled=*/true);
-
-    const TZdusbBinding& d = ZdusbDriver;
-    if (!d.Usable())
+    bool fresh = false;
+    if (!OpenZdusbWith(entry, 10, 10, fresh))
         return false;
-    if (entry.ZdusbHandle)
+    if (!fresh)
         return true;
-    int32_t handle = 0;
-    if (d.MV_OpenDevice(entry.DeviceId, Format("%d", entry.Serial).c_str(), &handle) != 0 || handle == 0)
-        return false;
-    entry.ZdusbHandle = handle;
-    d.MV_SetTimeouts(handle, 10, 10);
     // Throw away whatever the terminal had queued.
     char scratch[1024];
     const int64_t start = Clock().NowMs();
     uint32_t got = 0;
     do {
         got = 0;
-        if (d.MV_ReadNotTimeOut(handle, scratch, sizeof scratch, &got) != 0)
+        if (ZdusbDriver.MV_ReadNotTimeOut(entry.ZdusbHandle, scratch, sizeof scratch, &got) != 0)
             break;
     } while (got > 0 && Clock().NowMs() - start < DrainLimitMs);
     return true;
