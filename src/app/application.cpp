@@ -1,7 +1,10 @@
 #include "app/application.h"
 
+#include "app/headlessdialogs.h"
+
 #include "core/gpsconfform.h"
 #include "core/messagelog.h"
+#include "server/serverwindows.h"
 #include "vcl/dialogs.h"
 
 #include <QApplication>
@@ -61,9 +64,19 @@ int RunApplication(int argc, char** argv)
     CatchTerminateSignals();
     InstallLogFlushOnCrash();
     TApplication app(argc, argv);
-    QApplication::setApplicationName("ZD.Paramix 3.4");
+    if (DisplayIsHeadless())
+        SetDialogService(std::make_unique<THeadlessDialogs>());
     try {
+        // The windows, in this order; they live until the program ends.
         TGpsConfForm form;
+        TLoadFromServer loadFromServer;
+        TSendCommandForm sendCommandForm;
+        TWaitForm waitForm;
+        LoadFromServer = &loadFromServer;
+        SendCommandForm = &sendCommandForm;
+        WaitForm = &waitForm;
+        QApplication::setApplicationName("ZD.Paramix 3.4");
+        app.setProperty("HelpFile", QStringLiteral("ZD.Paramix.hlp"));
         QSocketNotifier terminate(TerminatePipe[0], QSocketNotifier::Read);
         QObject::connect(&terminate, &QSocketNotifier::activated, &form, [&form] { form.close(); });
         form.show();

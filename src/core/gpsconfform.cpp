@@ -6,36 +6,15 @@
 #include "vcl/stdctrls.h"
 
 #include <QShowEvent>
-#include <QSplitter>
-#include <QVBoxLayout>
 
 TGpsConfForm::TGpsConfForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("GpsConfForm");
-    setWindowTitle("ZD.Paramix 3.4");
+    setWindowTitle("ZD.Paramix 3.4.3-r12");
     FIniPath = SettingsFilePath();
-
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Vertical, central);
-    split->setObjectName("Splitter3");
-    split->addWidget(new QWidget(split));
-    HistoryMemo = new TMemo(split);
-    HistoryMemo->setObjectName("HistoryMemo");
-    HistoryMemo->setReadOnly(true);
-    split->addWidget(HistoryMemo);
-    layout->addWidget(split);
-    setCentralWidget(central);
-
-    StatusBar = new TStatusBar(this);
-    StatusBar->setObjectName("StatusBar");
-    StatusBar->Panels().Add()->SetText("Ready");
-    StatusBar->Panels().Add();
-    StatusBar->Panels().Add();
-    setStatusBar(StatusBar);
-
+    BuildFrame();
     resize(FSettings.ClientWidth, FSettings.ClientHeight);
+    FormCreate();
 }
 
 TGpsConfForm::~TGpsConfForm()
@@ -52,22 +31,7 @@ void TGpsConfForm::showEvent(QShowEvent* event)
     }
 }
 
-void TGpsConfForm::FormShow()
-{
-    LogTextPlain("%s", windowTitle());
-    ClearLogBuffer();
-    ReadSettingsFileAtStart();
-}
-
-void TGpsConfForm::FormDestroy()
-{
-    if (FDestroyed)
-        return;
-    FDestroyed = true;
-    if (FShown) // settings never read must not overwrite the file with defaults
-        WriteSettingsFileAtExit();
-    FlushLog();
-}
+// FormShow and FormDestroy: see startup.cpp.
 
 TDevEntry* TGpsConfForm::FindDeviceBySerial(TDevList& list, int32_t serial)
 {

@@ -2,6 +2,7 @@
 // The main window: it owns the connection state every subsystem shares. Its
 // member functions are defined in the files of the subsystem that owns them.
 #include "core/devrecords.h"
+#include "core/gpsconfform_ui.h"
 #include "core/exchange.h"
 #include "core/programsettings.h"
 #include "core/textformat.h"
@@ -15,7 +16,7 @@ class TMemo;
 class TStatusBar;
 using TObject = QObject;
 
-class TGpsConfForm : public QMainWindow {
+class TGpsConfForm : public QMainWindow, public TGpsConfFormControls {
     Q_OBJECT
 public:
     explicit TGpsConfForm(QWidget* parent = nullptr);
@@ -106,9 +107,156 @@ public:
     int32_t FConnectedSerial = 0;
     // --- end of USB link and command exchange ---
 
-    // A user-interface text in the current language.
-    QString TranslateText(const QString& text) const;
 
+    // --- frame: start-up, navigation, keyboard, menus, options, presets ---
+    // Start-up and shut-down (the constructor runs FormCreate).
+    void FormCreate();
+    // Names of the start-up and shut-down steps in the order they ran.
+    QStringList FStartupTrace;
+    // Path of the current device database, kept in the settings file.
+    QString DatabasePath;
+
+    // Pages by caption.
+    void EnablePanel(const QString& caption);
+    void DisablePanel(const QString& caption);
+    void SwitchToPanel(const QString& text);
+    TTabSheet* FindPage(const QString& caption) const;
+    void PageControl1Change(TObject* sender);
+    void TreeView1Change(TObject* sender, TTreeNode* node);
+    void N6Click(TObject* sender);
+    void Panel216Click(TObject* sender);
+    void Panel218Click(TObject* sender);
+    void Label423Click(TObject* sender);
+    void Button45Click(TObject* sender);
+    void FormKeyDown(TObject* sender, int& key, Qt::KeyboardModifiers shift);
+    void Splitter2Moved(TObject* sender);
+    void HideTreeClick(TObject* sender);
+    void FormResize(TObject* sender);
+    void Splitter3Moved(TObject* sender);
+    void StatusBarClick(TObject* sender);
+    void LinkMouseEnter(TObject* sender);
+    void LinkMouseLeave(TObject* sender);
+
+    // Menus and program options.
+    void UnReadBox1Click(TObject* sender);
+    void UnReadBoxClick(TObject* sender);
+    void N14Click(TObject* sender);
+    void zdb1Click(TObject* sender);
+    void zdb2Click(TObject* sender);
+    void N15Click(TObject* sender);
+    void N16Click(TObject* sender);
+    void CheckBox12Click(TObject* sender);
+    void N17Click(TObject* sender);
+    void CheckUpdateClick(TObject* sender);
+    void CheckFirmwareClick(TObject* sender);
+    void AutoCheckUpdatesCheckboxClick(TObject* sender);
+    void N7Click(TObject* sender);
+    void N9Click(TObject* sender);
+    void AutoCheckUpdatesClick(TObject* sender);
+    void ChangeDefaultPassword2Click(TObject* sender);
+    void ConfigClick(TObject* sender);
+    void SerNumClick(TObject* sender);
+    void CheckUpdateButtonClick(TObject* sender);
+    void ReadAllFWClick(TObject* sender);
+    void LinkClick(TObject* sender);
+    void Label90Click(TObject* sender);
+    void DumpClick(TObject* sender);
+
+    // Page presets and small page handlers.
+    void Button50Click(TObject* sender);
+    void Button51Click(TObject* sender);
+    void Button110Click(TObject* sender);
+    void P285Click(TObject* sender);
+    void EnableSim2Click(TObject* sender);
+    void WriteMethod1Change(TObject* sender);
+    void WriteAccelLogClick(TObject* sender);
+
+    // Language (src/lang).
+    QString TranslateText(const QString& text) const;
+    void LanguageBoxChange(TObject* sender);
+    // Settings pages (src/pages).
+    void OperatorReadClick(TObject* sender);
+    void WriteMethodChange(TObject* sender);
+    void OperatorListChange(TObject* sender);
+    void Edit1Change(TObject* sender);
+    void Edit11Change(TObject* sender);
+    void ButtonResetClick(TObject* sender);
+    void temper1chClick(TObject* sender);
+    void iButton1chClick(TObject* sender);
+    void LLS1Click(TObject* sender);
+    void RoamApnBoxClick(TObject* sender);
+    void OnlyTempClick(TObject* sender);
+    void INNERGPSClick(TObject* sender);
+    void ButtonSwitchingClick(TObject* sender);
+    void UpdateOperatorsClick(TObject* sender);
+    void CheckListBoxCam1Click(TObject* sender);
+    void DRVACCELPOROGChange(TObject* sender);
+    void CanTuneCheckClick(TObject* sender);
+    // Configuration text and the device database (src/config).
+    void RestoreConfigClick(TObject* sender);
+    void SaveConfigClick(TObject* sender);
+    void OpenLastClick(TObject* sender);
+    void ListClick(TObject* sender);
+    void ButtonLoadCanClick(TObject* sender);
+    void Button27Click(TObject* sender);
+    void OpenClick(TObject* sender);
+    void SaveAsClick(TObject* sender);
+    void WMDropFiles(const QStringList& paths);
+    // Reading and writing the terminal's settings (src/transfer).
+    void Button2Click(TObject* sender);
+    void Button5Click(TObject* sender);
+    // Live checks (src/diag).
+    void WorkBoxClick(TObject* sender);
+    void Button81Click(TObject* sender);
+    void Button17Click(TObject* sender);
+    void ButtonStartAxelClick(TObject* sender);
+    void Button54Click(TObject* sender);
+    void ReadSBINClick(TObject* sender);
+    // Protection and erase (src/core).
+    void AutoSecureClick(TObject* sender);
+    void AutoSecure1Click(TObject* sender);
+    void PassHideClick(TObject* sender);
+    void Button11Click(TObject* sender);
+
+    // Firmware number of the connected terminal; 9999 until one is read.
+    int32_t FFirmwareNumber = 9999;
+    // Display lines of the device-record list.
+    QStringList FRecordLines;
+    // Height of the page area (the upper part of Splitter3).
+    void SetParameterBoxHeight(int height);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildFrame();
+    void BuildTree();
+    void BuildMenu();
+    void BindFrameEvents();
+    void Trace(const QString& step) { FStartupTrace.append(step); }
+    void ReadCanExtCaptions();
+    void ShowCanCarFolder();
+    void FillGridHeaders();
+    void ApplyMiscSettings(const TIniFile& ini);
+    void ApplySecureSettings(const TIniFile& ini);
+    void ApplyGeometrySettings(const TIniFile& ini);
+    void CollectSettingsFromControls();
+    void StopAccelerometerCheck();
+    void SetNodeEnabled(TTreeNode* node, bool enabled);
+    void MoveCanControls(TTabSheet* page);
+    // Set while start-up gives the controls their stored states.
+    bool FReadingSettings = false;
+    // Width of the tree panel, kept while the tree is hidden.
+    int FTreeWidth = 200;
+    void ShowTreePanel();
+    const QEvent* FLastKeyEvent = nullptr;
+    QObject* FLastKeyReceiver = nullptr;
+    // --- end of frame ---
+
+public:
     // Language choice: 0 Russian, 1 English, -1 neither. Read by worker threads.
     std::atomic<int> FLanguage{0};
 
@@ -123,8 +271,6 @@ protected:
 
 private:
     void AppendLogBytes(const std::string& utf8Line);
-    void ReadSettingsFileAtStart();
-    void WriteSettingsFileAtExit();
 
     bool FShown = false;
     bool FDestroyed = false;

@@ -9,3 +9,4 @@ QString TGpsConfForm::TranslateText(const QString& text) const
     return ::TranslateText(text, FLanguage.load(std::memory_order_relaxed));
 }
 
+void TGpsConfForm::LanguageBoxChange(TObject*) {}

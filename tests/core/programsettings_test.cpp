@@ -40,6 +40,7 @@ TProgramSettings ReadFromText(const QByteArray& text, QStringList* malformed = n
 class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override { QFile::remove(SettingsFilePath()); }
+    TScopedDialogs dialogs_; // start-up asks for a device database and warns about drivers
 };
 
 } // namespace
@@ -166,7 +167,7 @@ TEST_F(SettingsFile, FirstStartUsesDefaultsAndSaysSo)
     EXPECT_EQ(form.height(), 700);
     EXPECT_EQ(form.FLanguage.load(), 0);
     EXPECT_EQ(form.FSettings.ActivePage, QString::fromUtf8("Простой вид"));
-    EXPECT_TRUE(form.HistoryMemo->Lines()[0].contains(QString::fromUtf8("не найден")));
+    EXPECT_TRUE(form.HistoryMemo->Lines().Text().contains(QString::fromUtf8("не найден")));
 }
 
 TEST_F(SettingsFile, UnwritableFileIsReportedToTheUser)

@@ -5,5 +5,5 @@
 TEST(MainWindow, HasTheProgramTitle)
 {
     TGpsConfForm form;
-    EXPECT_EQ(form.windowTitle(), QString("ZD.Paramix 3.4"));
+    EXPECT_EQ(form.windowTitle(), QString("ZD.Paramix 3.4.3-r12"));
 }

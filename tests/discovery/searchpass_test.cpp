@@ -112,8 +112,9 @@ TEST(SearchProbe, MemoryRepairOnlyForItsSerialRange)
             repairSent = repairSent || c == "ERS_MNT_QWA_LIK_VUF$";
         EXPECT_EQ(repairSent, repairable);
         EXPECT_EQ(dialogs->Calls.size(), repairable ? 1 : 0);
-        if (repairable)
+        if (repairable) {
             EXPECT_TRUE(dialogs->Calls[0].text.contains(QString::fromUtf8("Сбой памяти")));
+        }
     }
 }
 

@@ -1,0 +1,609 @@
+// The frame of the main window: pages, section tree, database browser,
+// history pane, status bar, menu and the timers of the live checks; and the
+// sizing rules of its regions.
+#include "core/framelayout.h"
+#include "core/gpsconfform.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+int FlowButtonWidth(int w)
+{
+    if (w < 270)
+        return w - 6;
+    if (w <= 405)
+        return (w + 1) / 2 - 6;
+    if (w <= 541)
+        return (w + 2) / 3 - 6;
+    if (w <= 623)
+        return (w + 3) / 4 - 6;
+    return 150;
+}
+
+TNodePictures NodePictures(bool enabled, bool hasChildren)
+{
+    if (enabled)
+        return hasChildren ? TNodePictures{3, 11, 4} : TNodePictures{0, 1, -1};
+    return hasChildren ? TNodePictures{10, 10, 10} : TNodePictures{2, 2, -1};
+}
+
+namespace {
+
+// The stored section tree: each node's text and its depth.
+struct TTreeEntry {
+    const char16_t* text;
+    int level;
+};
+
+const TTreeEntry TreeEntries[] = {
+    {u"Простой вид", 0},
+    {u"Расширенный вид", 0},
+    {u"Настройки GSM (SIM1)", 1}, {u"Настройки GSM (SIM2)", 1}, {u"Модем 2", 1}, {u"Настройки WiFi", 1},
+    {u"Запись и передача", 1}, {u"Группировка данных", 2}, {u"МинТранс/ЭРА", 2},
+    {u"Настройки сервера", 1}, {u"Движение и остановки", 1}, {u"Качество вождения", 1},
+    {u"Голосовая связь", 1}, {u"Приоритеты в роуминге", 1},
+    {u"Входы", 1}, {u"Входы 1-4", 2}, {u"Входы 5-8", 2}, {u"Аналоговые входы", 2}, {u"Обороты и высокоомный вход", 2},
+    {u"События", 1}, {u"Сложные события", 2},
+    {u"Контрольные точки", 1}, {u"Динамические контрольные точки", 2},
+    {u"ГЛОНАСС", 1},
+    {u"1-Wire", 1}, {u"1-Wire ключи и карты", 2}, {u"1-Wire температура", 2},
+    {u"RS485", 1}, {u"Расширения RS485", 2}, {u"RS485 - MODBUS", 2}, {u"RS485 MODBUS - произвольные параметры", 2},
+    {u"MODBUS STRUNA+", 2},
+    {u"RS485 (2)", 1}, {u"Фотокамеры", 2},
+    {u"Bluetooth", 1},
+    {u"RS232", 1}, {u"RS232 ИГЛА", 2}, {u"RS232 Iridium", 2},
+    {u"CAN", 1}, {u"CAN J1939", 2}, {u"Расширения CAN", 2}, {u"Настройка протокола CAN - основное", 2},
+    {u"Настройка протокола CAN - общее", 2}, {u"Настройка протокола CAN - дискретные параметры", 2},
+    {u"Настройка протокола CAN - состояния", 2}, {u"Настройка протокола CAN - прочее", 2},
+    {u"Настройка протокола CAN - произвольные параметры", 2}, {u"CAN легковые", 2}, {u"CAN IRMA MATRIX", 2},
+    {u"Безопасность", 1}, {u"Разное", 1},
+    {u"Настройки программы", 0},
+    {u"Об устройстве", 0},
+    {u"Контроль", 0},
+    {u"Входы и выходы", 1}, {u"Проверка GSM", 1}, {u"Проверка GSM ONLINE", 1}, {u"Проверка WiFi", 1},
+    {u"Проверка GPS/ГЛОНАСС", 1}, {u"Акселерометр", 1}, {u"SD/MMC Browser", 1}, {u"Тахограф", 1},
+    {u"MODBUS control", 1}, {u"Топливозаправщик", 1}, {u"Проверка пассажиропотока", 1}, {u"CAN Control", 1},
+    {u"О программе", 0},
+};
+
+// Pictures of the section tree (ImageList1): pages, folders, greyed forms.
+QList<QIcon> TreePictures()
+{
+    QList<QIcon> icons;
+    for (int i = 0; i < 12; ++i) {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        const bool folder = i == 3 || i == 4 || i == 10 || i == 11;
+        const bool grey = i == 2 || i == 10;
+        const bool marked = i == 1 || i == 11 || i == 4;
+        const QColor fill = grey ? QColor(190, 190, 190) : folder ? QColor(240, 200, 80) : QColor(120, 170, 230);
+        p.setPen(grey ? QColor(150, 150, 150) : QColor(60, 60, 60));
+        p.setBrush(fill);
+        if (folder)
+            p.drawRect(1, 4, 13, 10);
+        else
+            p.drawRect(3, 1, 10, 13);
+        if (marked) {
+            p.setBrush(QColor(40, 140, 40));
+            p.drawEllipse(9, 9, 6, 6);
+        }
+        icons.append(QIcon(pm));
+    }
+    return icons;
+}
+
+TPanel* NewPanel(const char* name, QWidget* parent = nullptr)
+{
+    auto* panel = new TPanel(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+template <class T>
+T* Named(T* w, const char* name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+void TGpsConfForm::BuildFrame()
+{
+    Ui::SimpleViewPage::setupUi(TabSheet10 = new TTabSheet);
+    Ui::GsmSim1Page::setupUi(TabSheet1 = new TTabSheet);
+    Ui::GsmSim2Page::setupUi(TabSheet2 = new TTabSheet);
+    Ui::Modem2Page::setupUi(TabSheet64 = new TTabSheet);
+    Ui::WifiPage::setupUi(TabSheet36 = new TTabSheet);
+    Ui::RecordingPage::setupUi(TabSheet4 = new TTabSheet);
+    Ui::GroupingPage::setupUi(group = new TTabSheet);
+    Ui::MintransPage::setupUi(MinTrans = new TTabSheet);
+    Ui::ServerPage::setupUi(TabSheet3 = new TTabSheet);
+    Ui::MotionPage::setupUi(TabSheet24 = new TTabSheet);
+    Ui::DrivingPage::setupUi(TabSheet53 = new TTabSheet);
+    Ui::VoicePage::setupUi(TabSheet6 = new TTabSheet);
+    Ui::RoamingPrioritiesPage::setupUi(TabSheet21 = new TTabSheet);
+    Ui::Inputs14Page::setupUi(TabSheet17 = new TTabSheet);
+    Ui::Inputs58Page::setupUi(TabSheet13 = new TTabSheet);
+    Ui::AnalogInputsPage::setupUi(TabSheet7 = new TTabSheet);
+    Ui::RpmHighzInputPage::setupUi(TabSheet51 = new TTabSheet);
+    Ui::EventsPage::setupUi(Events = new TTabSheet);
+    Ui::ComplexEventsPage::setupUi(TabSheet19 = new TTabSheet);
+    Ui::ControlPointsPage::setupUi(TabSheet8 = new TTabSheet);
+    Ui::DynamicControlPointsPage::setupUi(TabSheet25 = new TTabSheet);
+    Ui::GlonassPage::setupUi(TabSheet9 = new TTabSheet);
+    Ui::OnewireKeysPage::setupUi(TabSheet15 = new TTabSheet);
+    Ui::OnewireTemperaturePage::setupUi(TabSheet20 = new TTabSheet);
+    Ui::Rs485Page::setupUi(TabSheet26 = new TTabSheet);
+    Ui::Rs485ExtensionsPage::setupUi(TabSheet28 = new TTabSheet);
+    Ui::Rs485ModbusPage::setupUi(TabSheet34 = new TTabSheet);
+    Ui::Rs485ModbusCustomPage::setupUi(TabSheet44 = new TTabSheet);
+    Ui::ModbusStrunaPage::setupUi(TabSheet52 = new TTabSheet);
+    Ui::BluetoothPage::setupUi(Bluetooth = new TTabSheet);
+    Ui::Rs4852Page::setupUi(TabSheet65 = new TTabSheet);
+    Ui::CamerasPage::setupUi(TabSheet37 = new TTabSheet);
+    Ui::Rs232Page::setupUi(TabSheet35 = new TTabSheet);
+    Ui::Rs232IridiumPage::setupUi(TabSheet57 = new TTabSheet);
+    Ui::Rs232IglaPage::setupUi(TabSheet54 = new TTabSheet);
+    Ui::CanPage::setupUi(TabSheetCAN = new TTabSheet);
+    Ui::CanJ1939Page::setupUi(TabSheet27 = new TTabSheet);
+    Ui::CanExtensionsPage::setupUi(TabSheet12 = new TTabSheet);
+    Ui::CanSetupMainPage::setupUi(TabSheet23 = new TTabSheet);
+    Ui::CanSetupCommonPage::setupUi(TabSheet31 = new TTabSheet);
+    Ui::CanSetupDiscretePage::setupUi(TabSheet29 = new TTabSheet);
+    Ui::CanSetupStatesPage::setupUi(TabSheet55 = new TTabSheet);
+    Ui::CanSetupOtherPage::setupUi(TabSheet30 = new TTabSheet);
+    Ui::CanSetupCustomPage::setupUi(TabSheet66 = new TTabSheet);
+    Ui::CanCarsPage::setupUi(TabSheet56 = new TTabSheet);
+    Ui::CanIrmaMatrixPage::setupUi(TabSheet33 = new TTabSheet);
+    Ui::SecurityPage::setupUi(TabSheet14 = new TTabSheet);
+    Ui::MiscPage::setupUi(TabSheet18 = new TTabSheet);
+    Ui::ProgramSettingsPage::setupUi(TabSheet5 = new TTabSheet);
+    Ui::DeviceInfoPage::setupUi(TabSheet11 = new TTabSheet);
+    Ui::CheckIoPage::setupUi(TabSheet39 = new TTabSheet);
+    Ui::CheckGsmPage::setupUi(TabSheet40 = new TTabSheet);
+    Ui::CheckGsmOnlinePage::setupUi(TabSheet45 = new TTabSheet);
+    Ui::CheckWifiPage::setupUi(TabSheet43 = new TTabSheet);
+    Ui::CheckGpsPage::setupUi(TabSheet41 = new TTabSheet);
+    Ui::AccelerometerPage::setupUi(TabSheet42 = new TTabSheet);
+    Ui::SdBrowserPage::setupUi(TabSheet46 = new TTabSheet);
+    Ui::TachographPage::setupUi(TabSheet47 = new TTabSheet);
+    Ui::ModbusControlPage::setupUi(TabSheet48 = new TTabSheet);
+    Ui::FuelDispenserPage::setupUi(TabSheet50 = new TTabSheet);
+    Ui::CheckPassengerFlowPage::setupUi(TabSheet49 = new TTabSheet);
+    Ui::CanControlPage::setupUi(CANControl = new TTabSheet);
+    Ui::AboutPage::setupUi(TabSheet16 = new TTabSheet);
+    PageControl1 = Named(new TPageControl, "PageControl1");
+    PageControl1->setUsesScrollButtons(true);
+    // The page area fits the window; later pages scroll inside rather than grow it.
+    PageControl1->setMinimumSize(200, 100);
+    for (TTabSheet* page : {TabSheet10, TabSheet1, TabSheet2, TabSheet64, TabSheet36, TabSheet4, group, MinTrans, TabSheet3, TabSheet24, TabSheet53, TabSheet6, TabSheet21, TabSheet17, TabSheet13, TabSheet7, TabSheet51, Events, TabSheet19, TabSheet8, TabSheet25, TabSheet9, TabSheet15, TabSheet20, TabSheet26, TabSheet28, TabSheet34, TabSheet44, TabSheet52, Bluetooth, TabSheet65, TabSheet37, TabSheet35, TabSheet57, TabSheet54, TabSheetCAN, TabSheet27, TabSheet12, TabSheet23, TabSheet31, TabSheet29, TabSheet55, TabSheet30, TabSheet66, TabSheet56, TabSheet33, TabSheet14, TabSheet18, TabSheet5, TabSheet11, TabSheet39, TabSheet40, TabSheet45, TabSheet43, TabSheet41, TabSheet42, TabSheet46, TabSheet47, TabSheet48, TabSheet50, TabSheet49, CANControl, TabSheet16}) {
+        page->SetCaption(page->windowTitle());
+        page->SetPageControl(PageControl1);
+    }
+    PageControl1->SetActivePage(TabSheet41); // the page shown since the window's creation
+
+    auto* central = new QWidget(this);
+    auto* centralLayout = new QHBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter2 = Named(new QSplitter(Qt::Horizontal, central), "Splitter2");
+    Splitter2->setHandleWidth(6);
+    Splitter2->setChildrenCollapsible(false);
+    centralLayout->addWidget(Splitter2);
+
+    // Section tree.
+    Panel30 = NewPanel("Panel30");
+    Panel30->setMinimumWidth(50);
+    auto* treeLayout = new QVBoxLayout(Panel30);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    TreeView1 = Named(new TTreeView(Panel30), "TreeView1");
+    TreeView1->SetChangeDelay(50);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    treeLayout->addWidget(TreeView1);
+    Splitter2->addWidget(Panel30);
+
+    Panel84 = NewPanel("Panel84");
+    auto* restLayout = new QHBoxLayout(Panel84);
+    restLayout->setContentsMargins(0, 0, 0, 0);
+    restLayout->setSpacing(2);
+    Splitter2->addWidget(Panel84);
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+
+    // Middle column: the page area with its strip, the splitter and the history pane.
+    Panel1111 = NewPanel("Panel1111");
+    auto* middleLayout = new QVBoxLayout(Panel1111);
+    middleLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter3 = Named(new QSplitter(Qt::Vertical, Panel1111), "Splitter3");
+    Splitter3->setHandleWidth(3);
+    Splitter3->setChildrenCollapsible(false);
+    middleLayout->addWidget(Splitter3);
+
+    ParameterBox = Named(new TGroupBox, "ParameterBox");
+    ParameterBox->setMinimumHeight(1); // the log toggle leaves it one pixel high
+    auto* boxLayout = new QVBoxLayout(ParameterBox);
+    boxLayout->setContentsMargins(2, 2, 2, 2);
+    boxLayout->setSpacing(2);
+    boxLayout->addWidget(PageControl1, 1);
+    auto* strip = new QHBoxLayout;
+    Button5 = Named(new TButton, "Button5");
+    Button5->SetCaption(QStringLiteral("Установить"));
+    Button5->SetEnabled(false); // enabled while a terminal is connected
+    UnReadBox = Named(new TCheckBox, "UnReadBox");
+    UnReadBox->SetCaption(QStringLiteral("Не считывать"));
+    CheckBox12 = Named(new TCheckBox, "CheckBox12");
+    CheckBox12->SetCaption(QStringLiteral("Защищать"));
+    CheckBox12->SetChecked(true);
+    SerNum = NewPanel("SerNum");
+    SerNum->SetCaption(QStringLiteral("Number"));
+    SerNum->setMinimumWidth(60);
+    Panel16 = NewPanel("Panel16");
+    Panel16->setMinimumWidth(40);
+    PanelIMEI = NewPanel("PanelIMEI");
+    PanelIMEI->setMinimumWidth(40);
+    for (QWidget* w : {static_cast<QWidget*>(Button5), static_cast<QWidget*>(UnReadBox),
+                       static_cast<QWidget*>(CheckBox12)})
+        strip->addWidget(w);
+    strip->addStretch(1);
+    for (TPanel* p : {SerNum, Panel16, PanelIMEI}) {
+        p->SetBevelOuter(bvLowered);
+        p->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        p->setMinimumHeight(22);
+        strip->addWidget(p);
+    }
+    boxLayout->addLayout(strip);
+    Splitter3->addWidget(ParameterBox);
+
+    HistoryMemo = Named(new TMemo, "HistoryMemo");
+    HistoryMemo->setReadOnly(true);
+    HistoryMemo->setMinimumHeight(1);
+    HistoryMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    HistoryMemo->Lines().Add(QString()); // the pane starts with one empty line
+    Splitter3->addWidget(HistoryMemo);
+    Splitter3->setStretchFactor(0, 0);
+    Splitter3->setStretchFactor(1, 1);
+    Splitter3->setSizes({LabelFix->y(), 130}); // the stored height of the page area
+    restLayout->addWidget(Panel1111, 1);
+
+    // Right column: the device-database browser and the record text.
+    Panel79 = NewPanel("Panel79");
+    Panel79->setFixedWidth(329);
+    auto* rightLayout = new QVBoxLayout(Panel79);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter1 = Named(new QSplitter(Qt::Vertical, Panel79), "Splitter1");
+    Splitter1->setChildrenCollapsible(false);
+    rightLayout->addWidget(Splitter1);
+
+    Panel80 = NewPanel("Panel80");
+    auto* dbLayout = new QVBoxLayout(Panel80);
+    dbLayout->setContentsMargins(2, 2, 2, 2);
+    dbLayout->setSpacing(2);
+    DriveComboBox1 = Named(new TComboBox, "DriveComboBox1");
+    DriveComboBox1->Items().Add(QStringLiteral("/"));
+    DriveComboBox1->SetItemIndex(0);
+    dbLayout->addWidget(DriveComboBox1);
+    auto* folderRow = new QHBoxLayout;
+    DirectoryListBox1 = Named(new TListBox, "DirectoryListBox1");
+    FileListBox1 = Named(new TListBox, "FileListBox1");
+    DirectoryListBox1->setMinimumSize(40, 60);
+    FileListBox1->setMinimumSize(40, 60);
+    folderRow->addWidget(DirectoryListBox1);
+    folderRow->addWidget(FileListBox1, 1);
+    dbLayout->addLayout(folderRow, 1);
+    FlowPanel1 = NewPanel("FlowPanel1");
+    Open = Named(new TButton(FlowPanel1), "Open");
+    Open->SetCaption(QStringLiteral("Открыть (Создать)..."));
+    SaveAs = Named(new TButton(FlowPanel1), "SaveAs");
+    SaveAs->SetCaption(QStringLiteral("Сохранить как..."));
+    SerNumPanel = NewPanel("SerNumPanel", FlowPanel1);
+    SerNumPanel->SetBevelOuter(bvLowered);
+    Delete = Named(new TButton(FlowPanel1), "Delete");
+    Delete->SetCaption(QStringLiteral("Удалить из ZDB"));
+    FlowPanel1->setFixedHeight(56);
+    dbLayout->addWidget(FlowPanel1);
+    List = Named(new TListBox, "List");
+    List->setMinimumHeight(40);
+    dbLayout->addWidget(List, 2);
+    Splitter1->addWidget(Panel80);
+
+    Panel81 = NewPanel("Panel81");
+    Panel81->setMinimumHeight(90);
+    auto* recordLayout = new QVBoxLayout(Panel81);
+    recordLayout->setContentsMargins(2, 2, 2, 2);
+    Memo1 = Named(new TMemo(Panel81), "Memo1");
+    Memo1->setMinimumHeight(20);
+    recordLayout->addWidget(Memo1);
+    Splitter1->addWidget(Panel81);
+    restLayout->addWidget(Panel79);
+
+    setCentralWidget(central);
+
+    StatusBar = Named(new TStatusBar(this), "StatusBar");
+    StatusBar->Panels().Add()->SetText(QStringLiteral("Ready"));
+    StatusBar->Panels().Items(0)->SetWidth(60);
+    StatusBar->Panels().Add()->SetWidth(700);
+    StatusBar->Panels().Add();
+    setStatusBar(StatusBar);
+
+    // Timers of the live checks, stopped until their check starts.
+    const auto newTimer = [this](const char* name, int interval) {
+        auto* t = new TTimer(this);
+        t->setObjectName(name);
+        t->SetEnabled(false);
+        t->SetInterval(interval);
+        return t;
+    };
+    Timer1 = newTimer("Timer1", 1000);
+    Timer2 = newTimer("Timer2", 1000);
+    TimerBLE = newTimer("TimerBLE", 1000);
+    TimerAccel = newTimer("TimerAccel", 100);
+
+    BuildTree();
+    BuildMenu();
+    BindFrameEvents();
+
+    setMinimumSize(758, 600);
+    setMaximumSize(5000, 2000);
+}
+
+void TGpsConfForm::BuildTree()
+{
+    TreeView1->SetImages(TreePictures());
+    TTreeNode* parents[3] = {nullptr, nullptr, nullptr};
+    for (const TTreeEntry& e : TreeEntries) {
+        TTreeNode* parent = e.level > 0 ? parents[e.level - 1] : nullptr;
+        TTreeNode* node = TreeView1->Items().AddChild(parent, QString::fromUtf16(e.text));
+        parents[e.level] = node;
+    }
+    for (TTreeNode* n = TreeView1->Items().GetFirstNode(); n; n = n->GetNext())
+        SetNodeEnabled(n, true);
+}
+
+void TGpsConfForm::SetNodeEnabled(TTreeNode* node, bool enabled)
+{
+    node->SetEnabled(enabled);
+    const TNodePictures pics = NodePictures(enabled, node->HasChildren());
+    node->SetImageIndex(pics.normal);
+    node->SetSelectedIndex(pics.selected);
+    node->SetExpandedImageIndex(pics.expanded);
+}
+
+void TGpsConfForm::BuildMenu()
+{
+    MainMenu1 = new TMainMenu(menuBar(), this);
+    MainMenu1->setObjectName("MainMenu1");
+    const auto item = [this](TMenuItem* parent, TMenuItem*& member, const char* name, const QString& caption,
+                             TNotifyEvent onClick = {}) {
+        member = new TMenuItem(this);
+        member->SetName(QString::fromLatin1(name));
+        member->SetCaption(caption);
+        member->OnClick = std::move(onClick);
+        (parent ? parent : MainMenu1->Items())->Add(member);
+        return member;
+    };
+    const auto on = [this](void (TGpsConfForm::*handler)(TObject*)) {
+        return [this, handler](TObject* sender) { (this->*handler)(sender); };
+    };
+
+    item(nullptr, N18, "N18", QStringLiteral("Файл"));
+    item(N18, N19, "N19", QStringLiteral("Очистить настройки в программе"), on(&TGpsConfForm::ButtonResetClick));
+    item(N18, zqc1, "zqc1", QStringLiteral("Загрузить настройки из .zqc..."), on(&TGpsConfForm::ButtonLoadCanClick));
+    item(N18, zqc2, "zqc2", QStringLiteral("Записать настройки в .zqc..."), on(&TGpsConfForm::Button27Click));
+    item(N18, zdb3, "zdb3", QStringLiteral("Открыть (создать) .zdb файл"), on(&TGpsConfForm::OpenClick));
+    item(N18, zdb4, "zdb4", QStringLiteral("Сохранить .zdb файл как..."), on(&TGpsConfForm::SaveAsClick));
+
+    // Navigation: one item per page, rebuilt by the language switch.
+    item(nullptr, NavigationMenu, "NavigationMenu", QStringLiteral("Навигация"));
+    for (int i = 0; i < PageControl1->PageCount(); ++i) {
+        TTabSheet* page = PageControl1->Pages(i);
+        auto* nav = new TMenuItem(this);
+        nav->SetCaption(page->Caption());
+        nav->SetVisible(page->TabVisible());
+        nav->OnClick = on(&TGpsConfForm::N6Click);
+        NavigationMenu->Add(nav);
+    }
+
+    item(nullptr, N1, "N1", QStringLiteral("Устройство"));
+    item(N1, N3, "N3", QStringLiteral("Считать настройки"), on(&TGpsConfForm::Button2Click));
+    item(N1, N4, "N4", QStringLiteral("Установить настройки"), on(&TGpsConfForm::Button5Click));
+    item(N1, N2, "N2", QStringLiteral("Удалить записи"), on(&TGpsConfForm::Button11Click));
+    item(N1, N6, "N6", QStringLiteral("Настройка через сервер"), on(&TGpsConfForm::ConfigClick));
+    item(N1, ReadSBIN, "ReadSBIN", QStringLiteral("Считать бинарный .sbin файл"), on(&TGpsConfForm::ReadSBINClick));
+    item(N1, N8, "N8", QStringLiteral("Проверить наличие обновлений стабильной версии микропрограммы (прошивки)"),
+         on(&TGpsConfForm::CheckUpdateButtonClick));
+    item(N1, ReadAllFW, "ReadAllFW", QStringLiteral("Загрузить все возможные прошивки"),
+         on(&TGpsConfForm::ReadAllFWClick));
+
+    item(nullptr, N11, "N11", QStringLiteral("Настройки программы"));
+    item(N11, N14, "N14", UnReadBox1->Caption(), on(&TGpsConfForm::N14Click));
+    item(N11, zdb1, "zdb1", ClearWhileRead->Caption(), on(&TGpsConfForm::zdb1Click));
+    item(N11, zdb2, "zdb2", NotAsk1->Caption(), on(&TGpsConfForm::zdb2Click));
+    item(N11, N15, "N15", DeleteRecordsNotAsk->Caption(), on(&TGpsConfForm::N15Click));
+    item(N11, N16, "N16", QStringLiteral("Автоматически устанавливать защиту в прибор"), on(&TGpsConfForm::N16Click));
+    item(N11, N17, "N17", HideTree->Caption(), on(&TGpsConfForm::N17Click));
+    item(N11, N7, "N7", CheckUpdate->Caption(), on(&TGpsConfForm::N7Click));
+    item(N11, N9, "N9", CheckFirmware->Caption(), on(&TGpsConfForm::N9Click));
+    item(N11, AutoCheckUpdates, "AutoCheckUpdates", QStringLiteral("Загружать прошивки"),
+         on(&TGpsConfForm::AutoCheckUpdatesClick));
+    item(N11, ChangeDefaultPassword4, "ChangeDefaultPassword4", ChangeDefaultPassword1->Caption(),
+         on(&TGpsConfForm::ChangeDefaultPassword2Click));
+    // Stored marks, as the boxes they mirror are stored.
+    N16->SetChecked(true);
+    N7->SetChecked(true);
+    N9->SetChecked(true);
+    AutoCheckUpdates->SetChecked(true);
+    ChangeDefaultPassword4->SetChecked(true);
+
+    item(nullptr, Language1, "Language1", QStringLiteral("Язык/Language"));
+    item(Language1, N5, "N5", QStringLiteral("Русский"));
+    item(Language1, English1, "English1", QStringLiteral("English"));
+    N5->SetChecked(true);
+
+    item(nullptr, N20, "N20", QStringLiteral("Справка"));
+    item(N20, N21, "N21", QStringLiteral("О программе"), on(&TGpsConfForm::N6Click));
+    item(N20, N22, "N22", QStringLiteral("Об устройстве"), on(&TGpsConfForm::N6Click));
+    item(N20, N23, "N23", QStringLiteral("Сайт производителя"), on(&TGpsConfForm::LinkClick));
+    item(N20, N24, "N24", QStringLiteral("Справка"));
+    N24->SetVisible(false);
+
+    // The log toggle sits at the right end of the menu bar.
+    MemoShow = new TMenuItem(this);
+    MemoShow->SetName(QStringLiteral("MemoShow"));
+    MemoShow->SetCaption(QStringLiteral("Развернуть лог"));
+    MemoShow->OnClick = on(&TGpsConfForm::StatusBarClick);
+    auto* memoButton = new QToolButton(menuBar());
+    memoButton->setObjectName("MemoShowButton");
+    memoButton->setAutoRaise(true);
+    memoButton->setDefaultAction(MemoShow->Action());
+    menuBar()->setCornerWidget(memoButton, Qt::TopRightCorner);
+}
+
+void TGpsConfForm::BindFrameEvents()
+{
+    const auto on = [this](void (TGpsConfForm::*handler)(TObject*)) {
+        return [this, handler](TObject* sender) { (this->*handler)(sender); };
+    };
+
+    PageControl1->OnChange = on(&TGpsConfForm::PageControl1Change);
+    TreeView1->OnChange = [this](TObject* sender, TTreeNode* node) { TreeView1Change(sender, node); };
+    connect(Splitter2, &QSplitter::splitterMoved, this, [this] { Splitter2Moved(Splitter2); });
+    connect(Splitter3, &QSplitter::splitterMoved, this, [this] { Splitter3Moved(Splitter3); });
+
+    // Program options and their views.
+    for (TCheckBox* box : {UnReadBox1, ClearWhileRead, NotAsk1, DeleteRecordsNotAsk})
+        box->OnClick = on(&TGpsConfForm::UnReadBox1Click);
+    UnReadBox->OnClick = on(&TGpsConfForm::UnReadBoxClick);
+    NotAsk->OnClick = on(&TGpsConfForm::UnReadBoxClick);
+    AutoSecure->OnClick = on(&TGpsConfForm::AutoSecureClick);
+    AutoSecure1->OnClick = on(&TGpsConfForm::AutoSecure1Click);
+    CheckBox12->OnClick = on(&TGpsConfForm::CheckBox12Click);
+    HideTree->OnClick = on(&TGpsConfForm::HideTreeClick);
+    CheckUpdate->OnClick = on(&TGpsConfForm::CheckUpdateClick);
+    CheckFirmware->OnClick = on(&TGpsConfForm::CheckFirmwareClick);
+    AutoCheckUpdatesCheckbox->OnClick = on(&TGpsConfForm::AutoCheckUpdatesCheckboxClick);
+    for (TCheckBox* box : {ChangeDefaultPassword1, ChangeDefaultPassword2, ChangeDefaultPassword3})
+        box->OnClick = on(&TGpsConfForm::ChangeDefaultPassword2Click);
+    PassHide->OnClick = on(&TGpsConfForm::PassHideClick);
+    Dump->OnClick = on(&TGpsConfForm::DumpClick);
+    LanguageBox->OnChange = on(&TGpsConfForm::LanguageBoxChange);
+
+    // Around the pages.
+    Button5->OnClick = on(&TGpsConfForm::Button5Click);
+    Open->OnClick = on(&TGpsConfForm::OpenClick);
+    SaveAs->OnClick = on(&TGpsConfForm::SaveAsClick);
+    List->OnClick = on(&TGpsConfForm::ListClick);
+    SerNum->OnClick = on(&TGpsConfForm::SerNumClick);
+
+    // Jump links.
+    for (TPanel* p : {Panel216, Panel214, Panel211, Panel209})
+        p->OnClick = on(&TGpsConfForm::Panel216Click);
+    for (TLabel* l : {Label428, Label427, Label426, Label425})
+        l->OnClick = on(&TGpsConfForm::Panel216Click);
+    for (TPanel* p : {Panel218, Panel220, Panel221, Panel223})
+        p->OnClick = on(&TGpsConfForm::Panel218Click);
+    for (TLabel* l : {Label429, Label430, Label431, Label432})
+        l->OnClick = on(&TGpsConfForm::Panel218Click);
+    Label423->OnClick = on(&TGpsConfForm::Label423Click);
+    Label422->OnClick = on(&TGpsConfForm::Label423Click);
+    for (TButton* b : {Button45, Button46, Button47, Button80})
+        b->OnClick = on(&TGpsConfForm::Button45Click);
+
+    // Link labels of the "about" page and the map link.
+    for (TLabel* l : {Label89, Label90, maplabel}) {
+        l->OnMouseEnter = on(&TGpsConfForm::LinkMouseEnter);
+        l->OnMouseLeave = on(&TGpsConfForm::LinkMouseLeave);
+    }
+    LinkMouseLeave(Label89);
+    LinkMouseLeave(Label90);
+    maplabel->SetFontColor(Qt::blue);
+    QFont bold = maplabel->font();
+    bold.setBold(true);
+    maplabel->setFont(bold);
+    Label89->OnClick = on(&TGpsConfForm::LinkClick);
+    Image1->OnClick = on(&TGpsConfForm::LinkClick);
+    Label90->OnClick = on(&TGpsConfForm::Label90Click);
+
+    // Presets and small handlers.
+    Button50->OnClick = on(&TGpsConfForm::Button50Click);
+    Button51->OnClick = on(&TGpsConfForm::Button51Click);
+    Button110->OnClick = on(&TGpsConfForm::Button110Click);
+    P285->OnClick = on(&TGpsConfForm::P285Click);
+    EnableSim2->OnClick = on(&TGpsConfForm::EnableSim2Click);
+    WriteMethod1->OnChange = on(&TGpsConfForm::WriteMethod1Change);
+    WriteMethod->OnChange = on(&TGpsConfForm::WriteMethodChange);
+    WriteAccelLog->OnClick = on(&TGpsConfForm::WriteAccelLogClick);
+
+    // Live checks that page changes stop.
+    WorkBox->OnClick = on(&TGpsConfForm::WorkBoxClick);
+    Button81->OnClick = on(&TGpsConfForm::Button81Click);
+    Button17->OnClick = on(&TGpsConfForm::Button17Click);
+    ButtonStartAxel->OnClick = on(&TGpsConfForm::ButtonStartAxelClick);
+}
+
+void TGpsConfForm::FormResize(TObject*)
+{
+    if (ParameterBox->height() > Panel1111->height() && ParameterBox->height() > LabelFix->y())
+        SetParameterBoxHeight(LabelFix->y());
+    const bool browser = Panel84->width() >= ParameterBox->width() + 135;
+    Panel80->SetVisible(browser);
+    Panel81->SetVisible(browser);
+
+    // The button row wraps its four buttons by its width.
+    const int w = FlowPanel1->width();
+    const int bw = FlowButtonWidth(w);
+    const int bh = 25, gap = 3;
+    int x = 0, y = 0;
+    for (QWidget* b : {static_cast<QWidget*>(Open), static_cast<QWidget*>(SaveAs),
+                       static_cast<QWidget*>(SerNumPanel), static_cast<QWidget*>(Delete)}) {
+        if (x > 0 && x + bw > w) {
+            x = 0;
+            y += bh + gap;
+        }
+        b->setGeometry(x + 3, y + 2, bw, bh);
+        x += bw + 6;
+    }
+    FlowPanel1->setFixedHeight(y + bh + 2 * gap);
+}
+
+void TGpsConfForm::SetParameterBoxHeight(int h)
+{
+    const QList<int> sizes = Splitter3->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0) {
+        ParameterBox->resize(ParameterBox->width(), h);
+        return;
+    }
+    Splitter3->setSizes({h, qMax(1, total - h)});
+    ParameterBox->resize(ParameterBox->width(), h);
+}
+
+void TGpsConfForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (PageControl1)
+        FormResize(this);
+}
+
+void TGpsConfForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TGpsConfForm::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    WMDropFiles(paths);
+    event->acceptProposedAction();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The configuration-server window, its one-command dialog and the wait box:
+// created once after the main window and hidden until used.
+#include <QWidget>
+
+class TLoadFromServer : public QWidget {
+    Q_OBJECT
+public:
+    explicit TLoadFromServer(QWidget* parent = nullptr);
+};
+
+class TSendCommandForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSendCommandForm(QWidget* parent = nullptr);
+};
+
+class TWaitForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TWaitForm(QWidget* parent = nullptr);
+};
+
+extern TLoadFromServer* LoadFromServer;
+extern TSendCommandForm* SendCommandForm;
+extern TWaitForm* WaitForm;
