@@ -63,8 +63,11 @@ void TReadVersion::SearchDevices()
         logException(e.what());
     }
     try {
-        for (auto& entry : FNewDevices)
+        for (auto& entry : FNewDevices) {
+            if (isInterruptionRequested()) // the window is closing
+                break;
             IdentifyDevice(*entry);
+        }
     } catch (const std::exception& e) {
         logException(e.what());
     }

@@ -345,6 +345,12 @@ void TGpsConfForm::BuildFrame()
     Timer2 = newTimer("Timer2", 1000);
     TimerBLE = newTimer("TimerBLE", 1000);
     TimerAccel = newTimer("TimerAccel", 100);
+    // The search timer starts when the window is first shown: its first pass
+    // comes 1 s later.
+    FindDevTimer = newTimer("FindDevTimer", 1000);
+    FindDevTimer->SetTag(1);
+    SuperUpdate = Named(new TButton(this), "SuperUpdate");
+    SuperUpdate->SetVisible(false);
 
     BuildTree();
     BuildMenu();

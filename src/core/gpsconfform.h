@@ -13,6 +13,8 @@
 #include <string>
 
 class TMemo;
+class TReadVersion;
+class TDeviceNotice;
 class TStatusBar;
 using TObject = QObject;
 
@@ -99,8 +101,29 @@ public:
     // One setter confirmed by its echo (FCommand already formatted).
     TSetterResult SendSetter(TEchoRule rule, bool drainLateEcho = true);
 
-    // Discovery: the probe of a new terminal (on the search thread).
+    // --- discovery and the connection of the found terminal ---
+    // The probe of a new terminal (on the search thread).
     int ProbeDevice(TDevEntry& entry, TCommandBuffer& command);
+    void FindDevTimerTimer(TObject* sender);
+    // The device-change notice (device nodes changed).
+    void WMDeviceChange();
+    bool StartDeviceSearch();
+    void DeviceSearchTerminate(TReadVersion* pass);
+    void ConnectFoundDevice(const TDevEntry& entry);
+    void SuperUpdateClick(TObject* sender);
+    // Reads the whole configuration of the current terminal; true on success.
+    bool Button1Click(TObject* sender);
+    void ClearDeviceStatus();
+    // Waits for a running search pass to end (shut-down).
+    void StopDeviceSearch();
+    void StartDeviceWatch();
+    // Set while the firmware loader runs: the search then waits.
+    bool FLoaderRunning = false;
+    bool FSerialRangeA = false;
+    bool FSerialRangeB = false;
+    uint32_t FHardwareMask = 0;
+    TDeviceNotice* FDeviceNotice = nullptr;
+    // --- end of discovery ---
 
     TCommandBuffer FCommand;
     int32_t FTransferCount = 0;
@@ -192,6 +215,7 @@ public:
     void CheckListBoxCam1Click(TObject* sender);
     void DRVACCELPOROGChange(TObject* sender);
     void CanTuneCheckClick(TObject* sender);
+    void CANMODEClick(TObject* sender);
     // Configuration text and the device database (src/config).
     void RestoreConfigClick(TObject* sender);
     void SaveConfigClick(TObject* sender);

@@ -246,6 +246,8 @@ struct TGpsConfFormControls : public Ui::SimpleViewPage,
     TMenuItem* MemoShow = nullptr;
 
     // --- timers of the live checks that page changes stop ---
+    TTimer* FindDevTimer = nullptr; // device search passes
+    TButton* SuperUpdate = nullptr;  // hidden: connects the found terminal
     TTimer* Timer1 = nullptr;    // CAN live check
     TTimer* Timer2 = nullptr;    // fuel-level sensor check
     TTimer* TimerBLE = nullptr;  // Bluetooth sensor check

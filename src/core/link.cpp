@@ -4,6 +4,7 @@
 #include "core/driverbindings.h"
 #include "core/gpsconfform.h"
 
+#include <QThread>
 #include <cstring>
 #include <vector>
 
@@ -205,7 +206,7 @@ uint32_t TGpsConfForm::ReadFtdiDeviceTimed(TDevEntry& entry, void* buffer, int t
     if (!FtdiDriver.Usable() || !entry.FtHandle)
         return 0;
     std::memset(buffer, 0, size);
-    while (Clock().NowMs() - start <= timeoutMs) {
+    while (Clock().NowMs() - start <= timeoutMs && !QThread::currentThread()->isInterruptionRequested()) {
         uint32_t rx = 0, tx = 0, events = 0;
         if (FtdiDriver.FT_GetStatus(entry.FtHandle, &rx, &tx, &events) == FT_OK && rx > 0) {
             uint32_t got = 0;

@@ -3,6 +3,7 @@
 // memory need repair.
 #include "core/gpsconfform.h"
 
+#include <QThread>
 #include <cstdio>
 #include <cstring>
 
@@ -27,7 +28,10 @@ bool RepairableSerial(int32_t serial)
 int TGpsConfForm::ProbeDevice(TDevEntry& entry, TCommandBuffer& command)
 {
     char answer[128];
-    auto exchange = [&](const char* text) {
+    auto exchange = [&](const char* text) -> uint32_t {
+        std::memset(answer, 0, sizeof answer);
+        if (QThread::currentThread()->isInterruptionRequested()) // the window is closing
+            return 0;
         FormatCommand(command, "%s", text);
         PurgeDevice(entry);
         uint32_t written = 0;

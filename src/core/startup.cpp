@@ -223,6 +223,10 @@ void TGpsConfForm::FormShow()
         Trace("29 CheckConfVersion");
         StartCheckConfVersion(this);
     }
+
+    // Device search: the timer's first pass 1 s from now, and the notice of
+    // serial devices coming and going.
+    StartDeviceWatch();
 }
 
 void TGpsConfForm::FormDestroy()
@@ -230,6 +234,7 @@ void TGpsConfForm::FormDestroy()
     if (FDestroyed)
         return;
     FDestroyed = true;
+    StopDeviceSearch();
     // A window that was never shown read no settings: it must not overwrite
     // the file or the saved configuration with its defaults.
     if (FShown) {

@@ -20,3 +20,4 @@ void TGpsConfForm::UpdateOperatorsClick(TObject*) {}
 void TGpsConfForm::CheckListBoxCam1Click(TObject*) {}
 void TGpsConfForm::DRVACCELPOROGChange(TObject*) {}
 void TGpsConfForm::CanTuneCheckClick(TObject*) {}
+void TGpsConfForm::CANMODEClick(TObject*) {}
