@@ -1,4 +1,6 @@
 #include "lang/captioncatalogue.h"
+
+#include <QDir>
 #include "lang/langlog.h"
 
 #include <QFile>
@@ -311,6 +313,17 @@ CaptionCatalogue CaptionCatalogue::FromJson(const QByteArray& json, const QStrin
     return cat;
 }
 
+void CaptionCatalogue::Append(const CaptionCatalogue& other, QStringList* errors)
+{
+    for (const CaptionSection& section : other.m_sections) {
+        if (Section(section.id)) {
+            errors->append(QStringLiteral("section \"%1\" is defined twice").arg(section.id));
+            continue;
+        }
+        m_sections.append(section);
+    }
+}
+
 namespace {
 
 struct Builtin {
@@ -322,6 +335,10 @@ struct Builtin {
     {
         InitLangResources();
         captions = Load(QStringLiteral(":/lang/captions.json"));
+        // Rows of the pages, one file per group of pages, in name order.
+        const QDir pages(QStringLiteral(":/lang/captions"));
+        for (const QString& name : pages.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+            captions.Append(Load(pages.filePath(name)), &errors);
         copyPhase = Load(QStringLiteral(":/lang/copyphase.json"));
         for (const QString& e : std::as_const(errors))
             qCWarning(lcLang, "%s", qUtf8Printable(e));

@@ -104,6 +104,9 @@ public:
     static const CaptionCatalogue& CopyPhase();
     static QStringList BuiltinErrors();
 
+    // Adds the sections of another file; a section id already present is an error.
+    void Append(const CaptionCatalogue& other, QStringList* errors);
+
     const QList<CaptionSection>& Sections() const { return m_sections; }
     const CaptionSection* Section(const QString& id) const;
     int RowCount() const;
