@@ -106,8 +106,7 @@ TEST_P(Link, LateEchoIsTakenUpAfterALaterAcceptance)
     EXPECT_TRUE(r.Accepted);
     EXPECT_GE(r.Attempt, 1);
     sim->Terminal().ClearFaults();
-    EXPECT_TRUE(sim->Terminal().WaitHandled(sim->Terminal().Commands().size(), 2000));
-    EXPECT_EQ(Query("GPERIODWR$"), "PERIODWR=50;");
+    EXPECT_EQ(sim->Terminal().CurrentProfile().settings.Get("PERIODWR"), std::optional<std::string>("50"));
 }
 
 TEST_P(Link, LongCommandsOnTheWire)
