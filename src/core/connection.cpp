@@ -51,7 +51,7 @@ void TGpsConfForm::SuperUpdateClick(TObject*)
         read = Button1Click(nullptr);
     if (!read) {
         // Current but not shown as connected: say so, F5 reads again.
-        LogBilingual("Не удалось считать настройки прибора %07d", "Could not read the settings of the device %07d",
+        LogBilingual("Не удалось считать настройки прибора %07d", "Could not read the settings of device %07d",
                      serial);
         return;
     }

@@ -498,6 +498,7 @@ void TGpsConfForm::BindFrameEvents()
     for (TCheckBox* box : {ChangeDefaultPassword1, ChangeDefaultPassword2, ChangeDefaultPassword3})
         box->OnClick = on(&TGpsConfForm::ChangeDefaultPassword2Click);
     PassHide->OnClick = on(&TGpsConfForm::PassHideClick);
+    BindProtectionEvents();
     Dump->OnClick = on(&TGpsConfForm::DumpClick);
     LanguageBox->OnChange = on(&TGpsConfForm::LanguageBoxChange);
 

@@ -279,6 +279,41 @@ private:
     const QEvent* FLastKeyEvent = nullptr;
     QObject* FLastKeyReceiver = nullptr;
     // --- end of frame ---
+    // --- protection, erase, key filters, configuration lock ---
+public:
+    // Security page: set and clear the terminal's protection, the password file.
+    void SetSuperClick(TObject* sender);
+    void ClearSuperClick(TObject* sender);
+    void qwbnmzpkChange(TObject* sender);
+    void Button18Click(TObject* sender);
+    void Button19Click(TObject* sender);
+    // The configuration lock of the modem reprogramming panel.
+    void Button111Click(TObject* sender);
+    // Key filters of the edit fields (the table is in keyfilters.h).
+    void EditKeyPress(TObject* sender, QChar& key);
+    void ipKeyPress(TObject* sender, QChar& key);
+    void Point1TelKeyPress(TObject* sender, QChar& key);
+    void PassEdit(TObject* sender, QChar& key);
+    void UserKeyPress(TObject* sender, QChar& key);
+    void PasswordKeyPress(TObject* sender, QChar& key);
+    void RoamUserKeyPress(TObject* sender, QChar& key);
+    void RoamPasswordKeyPress(TObject* sender, QChar& key);
+    void SIM2UserKeyPress(TObject* sender, QChar& key);
+    void SIM2PasswordKeyPress(TObject* sender, QChar& key);
+    void SIM2RoamUserKeyPress(TObject* sender, QChar& key);
+    void SIM2RoamPasswordKeyPress(TObject* sender, QChar& key);
+    // Binds the filters of the table to the fields that exist; returns the
+    // names of the rows whose field is not on any page yet.
+    QStringList BindKeyFilters();
+    // Old firmware's own password as its protection answer reported it; set by
+    // the read, cleared with the connection; never shown (CurrentSuper holds
+    // the level digit only).
+    std::string FReportedSuperPassword;
+
+private:
+    // Binds the Security page, the lock button and the key filters.
+    void BindProtectionEvents();
+    // --- end of protection, erase, key filters, configuration lock ---
 
 public:
     // Language choice: 0 Russian, 1 English, -1 neither. Read by worker threads.

@@ -2,6 +2,7 @@
 
 #include "termsim/framing.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <span>
@@ -83,6 +84,62 @@ std::optional<std::string> SetProtection(Profile& profile, std::string_view body
     return std::string("SET_OK");
 }
 
+std::string Echo(std::string_view body);
+
+// --- protection from firmware 720 on ----------------------------------------------------
+
+// "SUPERPASSWORD=<level>,<password>;" and, from firmware 1020, the four-field
+// "SUPERPASSWORD=<level>,<password>:<third>:<installer>;". An unprotected
+// terminal, or one given its own password, takes the level and password and
+// echoes the command; any other is refused with the level it keeps. Older
+// firmware does not know the command.
+std::optional<std::string> SuperPassword(Profile& profile, std::string_view body)
+{
+    const int firmware = FirmwareNumber(profile);
+    if (firmware < 720)
+        return std::nullopt;
+    std::string_view args = body.substr(std::string_view("SUPERPASSWORD=").size());
+    if (!args.empty() && args.back() == ';')
+        args.remove_suffix(1);
+    const auto refuse = [&] { return "SUPERPASSWORD=" + std::to_string(profile.protectionLevel) + ";\r\n"; };
+    if (args.size() < 2 || args[0] < '0' || args[0] > '3' || args[1] != ',')
+        return refuse();
+    const int level = args[0] - '0';
+    std::string_view rest = args.substr(2);
+    std::string_view password = rest.substr(0, rest.find(':'));
+    std::string installer;
+    if (firmware >= 1020 && password.size() < rest.size()) {
+        const std::string_view fields = rest.substr(password.size() + 1); // "<third>:<installer>"
+        const size_t colon = fields.find(':');
+        if (colon != std::string_view::npos)
+            installer = std::string(fields.substr(colon + 1));
+    }
+    if (password.size() != 8)
+        return refuse();
+    if (profile.protectionLevel != 0 && password != profile.password)
+        return refuse();
+    profile.protectionLevel = level;
+    profile.password = std::string(password);
+    profile.installer = level == 0 ? std::string() : installer;
+    return Echo(body);
+}
+
+// --- track memory erase ----------------------------------------------------------------------
+
+// The answer is the progress itself: one byte per sector, each after a pause,
+// then the end byte 31, played after the command by the terminal.
+std::optional<std::string> EraseMemory(Profile& profile, std::string_view)
+{
+    const EraseScript& e = profile.erase;
+    profile.pendingOutput.clear();
+    const int sent = e.stallAfter >= 0 && e.stallAfter < e.sectors ? e.stallAfter : e.sectors;
+    for (int i = 0; i < sent; ++i)
+        profile.pendingOutput.push_back({e.gapMs, std::string(1, char((e.firstSector + i) & 0xFF))});
+    if (e.endByte && sent == e.sectors)
+        profile.pendingOutput.push_back({e.gapMs, std::string(1, char(31))});
+    return std::nullopt;
+}
+
 // --- settings queries -------------------------------------------------------------------
 
 std::optional<std::string> QueryStored(Profile& profile, std::string_view body)
@@ -151,15 +208,48 @@ std::optional<std::string> StoreSetting(Profile& profile, std::string_view body)
     return Echo(body);
 }
 
-// "EELOCK=<bits>,<code>;" locks configuration items; the mask only grows.
-std::optional<std::string> LockSettings(Profile& profile, std::string_view body)
+// "<bits>,<code>" of a lock or unlock record; false when malformed.
+bool LockArguments(std::string_view body, uint32_t& bits, std::string& code)
 {
     const std::string_view value = RecordValue(body);
-    uint32_t bits = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), bits);
     if (ec != std::errc() || end == value.data() + value.size() || *end != ',')
+        return false;
+    code.assign(end + 1, value.data() + value.size());
+    return true;
+}
+
+// "EELOCK=<bits>,<code>;" locks configuration items; the mask only grows and
+// the code is kept for the unlock.
+std::optional<std::string> LockSettings(Profile& profile, std::string_view body)
+{
+    uint32_t bits = 0;
+    std::string code;
+    if (!LockArguments(body, bits, code))
         return std::nullopt;
+    if (profile.refuseLock) {
+        std::string garbled(body);
+        std::reverse(garbled.end() - long(code.size()) - 1, garbled.end() - 1);
+        if (garbled == body)
+            garbled[garbled.size() - 2] ^= 1;
+        return Echo(garbled);
+    }
     profile.lockMask |= bits;
+    profile.lockCode = code;
+    return Echo(body);
+}
+
+// "EEULOCK=<bits>,<code>;" with the code of the lock clears those bits; a
+// wrong code is not answered.
+std::optional<std::string> UnlockSettings(Profile& profile, std::string_view body)
+{
+    uint32_t bits = 0;
+    std::string code;
+    if (!LockArguments(body, bits, code) || profile.lockCode.empty() || code != profile.lockCode)
+        return std::nullopt;
+    profile.lockMask &= ~bits;
+    if (profile.lockMask == 0)
+        profile.lockCode.clear();
     return Echo(body);
 }
 
@@ -182,6 +272,9 @@ const CommandRow kCommands[] = {
     {Match::Prefix, "GSM_SET_TELUP2,", SetOk},
     {Match::Prefix, "GSM_SET_CPOINT", SetOk},
     {Match::Prefix, "GSM_SET_PASSWORD,", SetOk},
+    // protection from firmware 720 on, track memory erase
+    {Match::Prefix, "SUPERPASSWORD=", SuperPassword},
+    {Match::Exact, "FL_ERASE_NUM,17000", EraseMemory},
     // queries whose answer is not simply the stored record
     {Match::Exact, "GHARDWARE", QueryHardware},
     {Match::Exact, "GEELOCK", QueryLockMask},
@@ -191,6 +284,7 @@ const CommandRow kCommands[] = {
     {Match::Query, "", QueryStored},
     // setters with an effect of their own, then every other record
     {Match::Prefix, "EELOCK=", LockSettings},
+    {Match::Prefix, "EEULOCK=", UnlockSettings},
     {Match::Setter, "", StoreSetting},
 };
 

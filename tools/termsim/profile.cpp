@@ -106,4 +106,22 @@ bool LoadProfileFile(const std::string& path, Profile& profile, std::string* err
     return true;
 }
 
+int FirmwareNumber(const Profile& profile)
+{
+    const std::string& v = profile.version;
+    const size_t dash = v.find('-');
+    if (dash == std::string::npos)
+        return 0;
+    int major = 0;
+    int minor = 0;
+    const char* end = v.data() + v.size();
+    auto [p, ec] = std::from_chars(v.data() + dash + 1, end, major);
+    if (ec != std::errc() || p == end || *p != '.')
+        return 0;
+    auto [q, ec2] = std::from_chars(p + 1, end, minor);
+    if (ec2 != std::errc())
+        return 0;
+    return major * 100 + minor;
+}
+
 } // namespace TermSim

@@ -21,6 +21,22 @@
 
 namespace TermSim {
 
+// The erase of the track memory as the terminal plays it: one byte per
+// erased sector, numbered from firstSector, then the end byte 31.
+struct EraseScript {
+    int sectors = 4;
+    int firstSector = 0;
+    int gapMs = 20;      // pause before each byte
+    int stallAfter = -1; // n >= 0: fall silent after n sector bytes
+    bool endByte = true; // false: the sectors come, the end byte never does
+};
+
+// Bytes the terminal sends after its answer, each after its own pause.
+struct TimedBytes {
+    int pauseMs = 0;
+    std::string bytes;
+};
+
 struct Profile {
     std::string serial = "1234567";
     std::string version = "JUNT-12.84;";
@@ -28,11 +44,22 @@ struct Profile {
     int protectionLevel = 0;
     std::string password = "00000000";
     uint32_t lockMask = 0;
+    std::string lockCode; // the code of the latest "EELOCK=" (lifts it again)
+    bool refuseLock = false; // answer "EELOCK=" with a garbled echo and keep the mask
+    std::string installer; // who set the protection (four-field command)
+    EraseScript erase;
     // A protected terminal may keep its version to itself; discovery then
     // learns only its protection.
     bool hideVersion = false;
     SettingsStore settings;
+    // Filled by a command whose answer takes time (the erase); the terminal
+    // plays it after the answer and empties it.
+    std::vector<TimedBytes> pendingOutput;
 };
+
+// The firmware number of the version text (major x 100 + minor), 0 when the
+// text holds none.
+int FirmwareNumber(const Profile& profile);
 
 // Applies one "key=value" setting (the keys of the file above) to the profile;
 // false with a reason in error for an unknown key or a bad value. A "zqc"

@@ -342,6 +342,7 @@ bool Terminal::HandleCommand(const std::string& command)
     bool known = true;
     bool vanished = false;
     Faults faults;
+    std::vector<TimedBytes> later;
     {
         std::lock_guard lock(FLock);
         FCommands.push_back(command);
@@ -362,6 +363,7 @@ bool Terminal::HandleCommand(const std::string& command)
                     FOverrides.erase(over);
             } else {
                 answer = AnswerCommand(FProfile, command, &known);
+                later.swap(FProfile.pendingOutput);
             }
         }
     }
@@ -403,6 +405,13 @@ bool Terminal::HandleCommand(const std::string& command)
         Log(">> " + Escape(out));
     } else {
         Log(faults.silence ? "(silent on purpose)" : "(no answer)");
+    }
+    // Output that takes time (the erase's progress bytes) follows the answer;
+    // a silent terminal keeps it to itself too.
+    for (size_t i = 0; goOn && !faults.silence && i < later.size(); ++i) {
+        goOn = SleepMs(later[i].pauseMs);
+        if (goOn && WriteAll(later[i].bytes))
+            Log(">> " + Escape(later[i].bytes));
     }
 
     std::lock_guard lock(FLock);

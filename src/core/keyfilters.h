@@ -1,0 +1,40 @@
+#pragma once
+// Key filters of the edit fields: which named field takes which filter, and
+// the filters themselves. A filter judges one typed character; text set by
+// the program and pasted text are not filtered.
+//
+// The US-layout rule of the password and APN fields: a program cannot switch
+// the user's keyboard layout on Linux, so a character outside ASCII typed into
+// those fields is dropped and "Illegal layout %X" is logged with the input
+// locale's identifier; the layout itself stays as the user set it.
+#include <QLocale>
+#include <cstdint>
+#include <vector>
+
+enum class TKeyFilter {
+    Number,   // digits, "*"
+    Ip,       // digits, "."
+    Phone,    // digits, "+", "#", "*"
+    Password, // Latin letters and digits, US layout
+    Apn,      // any character, US layout
+};
+
+struct TKeyFilterRow {
+    const char* Field;   // the control's stored name
+    TKeyFilter Filter;
+    const char* Handler; // the key-press handler the field runs
+};
+
+// Every filtered field, in one place.
+const std::vector<TKeyFilterRow>& KeyFilterTable();
+
+enum class TKeyVerdict { Pass, Drop, IllegalLayout };
+// Ctrl+C (3), Backspace (8) and Ctrl+V (22) pass every filter.
+TKeyVerdict JudgeKey(TKeyFilter filter, char16_t key);
+bool NeedsUsLayout(TKeyFilter filter);
+
+// A Windows-style layout identifier for a locale (language id in both
+// halves, 0x04190419 for Russian); 0x10001000 for a language not known here.
+uint32_t LayoutIdForLocale(const QLocale& locale);
+// The identifier of the input locale now active for the application.
+uint32_t InputLocaleId();
