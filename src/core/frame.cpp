@@ -501,6 +501,7 @@ void TGpsConfForm::BindFrameEvents()
     BindProtectionEvents();
     Dump->OnClick = on(&TGpsConfForm::DumpClick);
     LanguageBox->OnChange = on(&TGpsConfForm::LanguageBoxChange);
+    BindLanguageEvents();
 
     // Around the pages.
     Button5->OnClick = on(&TGpsConfForm::Button5Click);

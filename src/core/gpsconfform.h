@@ -197,6 +197,39 @@ public:
     // Language (src/lang).
     QString TranslateText(const QString& text) const;
     void LanguageBoxChange(TObject* sender);
+    // --- language ---
+    // The caption sets of the two languages; each ends with the copy phase.
+    void RusButtonClick(TObject* sender);
+    void EngButtonClick(TObject* sender);
+    void Button44Click(TObject* sender);
+    // Menu items "Русский" and "English".
+    void N5Click(TObject* sender);
+    void English1Click(TObject* sender);
+    // Binds the language menu and the triggers of the dependent captions.
+    void BindLanguageEvents();
+    // Re-applies the captions that depend on WriteMethod's choice, the
+    // internal-GLONASS flag or the firmware number; code that changes the
+    // flag or the number goes through the setters so they never lag behind.
+    void RefreshDependentCaptions();
+    void SetFirmwareNumber(int32_t number);
+    void SetInternalGlonass(int value);
+    // Page handlers the copy phase runs (their behaviour is the pages').
+    void EVENT_PLUS7Click(TObject* sender);
+    void ComboBoxFA1Change(TObject* sender);
+    void ComboBoxFA2Change(TObject* sender);
+    void ComboBoxFA3Change(TObject* sender);
+    void ComboBoxFA4Change(TObject* sender);
+    void ComboBoxFA5Change(TObject* sender);
+    void ComboBoxFA6Change(TObject* sender);
+    void ComboBoxFA7Change(TObject* sender);
+    void ComboBoxFA8Change(TObject* sender);
+    // 1 when an internal GLONASS receiver is present.
+    int FInternalGlonass = 0;
+    // Catalogue rows that could not be applied by the last language switch.
+    QStringList FCaptionProblems;
+    // Set while captions are applied, so list changes they make trigger nothing.
+    bool FApplyingCaptions = false;
+    // --- end of language ---
     // Settings pages (src/pages).
     void OperatorReadClick(TObject* sender);
     void WriteMethodChange(TObject* sender);
@@ -279,6 +312,7 @@ private:
     const QEvent* FLastKeyEvent = nullptr;
     QObject* FLastKeyReceiver = nullptr;
     // --- end of frame ---
+
     // --- protection, erase, key filters, configuration lock ---
 public:
     // Security page: set and clear the terminal's protection, the password file.

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMetaProperty>
+#include <QSet>
 #include <optional>
 
 QString CaptionProblem::ToString() const
@@ -486,6 +487,26 @@ QList<CaptionProblem> ApplyCaptionRows(const CaptionCatalogue& catalogue, int la
             continue;
         for (const CaptionRow& row : section.rows)
             walk.Row(row);
+    }
+    return walk.Problems();
+}
+
+QList<CaptionProblem> ApplyDependentRows(const CaptionCatalogue& catalogue, int language, const CaptionTarget& target,
+                                         const QStringList& operands)
+{
+    Walk walk(language, target);
+    QSet<QString> touched;
+    for (const CaptionSection& section : catalogue.Sections()) {
+        for (const CaptionRow& row : section.rows) {
+            const CaptionCondition& c = row.condition;
+            const bool reads = row.hasCondition && (operands.contains(c.value) || operands.contains(c.control));
+            const QString& from = row.Value(language).from;
+            if (!reads && (from.isEmpty() || !touched.contains(from)))
+                continue;
+            walk.Row(row);
+            for (const QString& name : row.controls)
+                touched.insert(name);
+        }
     }
     return walk.Problems();
 }

@@ -51,6 +51,13 @@ struct CaptionProblem {
 QList<CaptionProblem> ApplyCaptionRows(const CaptionCatalogue& catalogue, int language, const CaptionTarget& target,
                                        const QStringList& sections = {});
 
+// Only the rows whose condition reads one of the given operands (a named
+// value such as "FirmwareNumber", or a control whose choice or count it
+// reads), then the rows that copy from a control those rows set, in catalogue
+// order: what must follow when one of the operands changed.
+QList<CaptionProblem> ApplyDependentRows(const CaptionCatalogue& catalogue, int language, const CaptionTarget& target,
+                                         const QStringList& operands);
+
 // The caption set of one language: the compiled-in catalogue, then the
 // compiled-in duplicate-control copy phase.
 QList<CaptionProblem> ApplyCaptionSet(int language, const CaptionTarget& target);

@@ -329,6 +329,7 @@ namespace {
 struct Builtin {
     CaptionCatalogue captions;
     CaptionCatalogue copyPhase;
+    CaptionCatalogue languageSwitch;
     QStringList errors;
 
     Builtin()
@@ -340,6 +341,7 @@ struct Builtin {
         for (const QString& name : pages.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
             captions.Append(Load(pages.filePath(name)), &errors);
         copyPhase = Load(QStringLiteral(":/lang/copyphase.json"));
+        languageSwitch = Load(QStringLiteral(":/lang/languageswitch.json"));
         for (const QString& e : std::as_const(errors))
             qCWarning(lcLang, "%s", qUtf8Printable(e));
     }
@@ -371,6 +373,11 @@ const CaptionCatalogue& CaptionCatalogue::Captions()
 const CaptionCatalogue& CaptionCatalogue::CopyPhase()
 {
     return TheBuiltin().copyPhase;
+}
+
+const CaptionCatalogue& CaptionCatalogue::LanguageSwitch()
+{
+    return TheBuiltin().languageSwitch;
 }
 
 QStringList CaptionCatalogue::BuiltinErrors()

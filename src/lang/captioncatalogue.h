@@ -102,6 +102,9 @@ public:
     // The compiled-in catalogue and copy phase, read once; faults are logged.
     static const CaptionCatalogue& Captions();
     static const CaptionCatalogue& CopyPhase();
+    // Rows of the full language switch (mirrored menu items, tree, record
+    // kinds, mirrored CAN labels, help items, log toggle).
+    static const CaptionCatalogue& LanguageSwitch();
     static QStringList BuiltinErrors();
 
     // Adds the sections of another file; a section id already present is an error.

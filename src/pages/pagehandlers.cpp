@@ -21,3 +21,12 @@ void TGpsConfForm::CheckListBoxCam1Click(TObject*) {}
 void TGpsConfForm::DRVACCELPOROGChange(TObject*) {}
 void TGpsConfForm::CanTuneCheckClick(TObject*) {}
 void TGpsConfForm::CANMODEClick(TObject*) {}
+void TGpsConfForm::EVENT_PLUS7Click(TObject*) {}
+void TGpsConfForm::ComboBoxFA1Change(TObject*) {}
+void TGpsConfForm::ComboBoxFA2Change(TObject*) {}
+void TGpsConfForm::ComboBoxFA3Change(TObject*) {}
+void TGpsConfForm::ComboBoxFA4Change(TObject*) {}
+void TGpsConfForm::ComboBoxFA5Change(TObject*) {}
+void TGpsConfForm::ComboBoxFA6Change(TObject*) {}
+void TGpsConfForm::ComboBoxFA7Change(TObject*) {}
+void TGpsConfForm::ComboBoxFA8Change(TObject*) {}

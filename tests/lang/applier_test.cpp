@@ -275,4 +275,42 @@ TEST_F(Applier, ReportsEveryRowItCannotApplyAndGoesOn)
     EXPECT_EQ(combo->Items().Count(), 2);
 }
 
+// After a change of the write method, the firmware number or the GLONASS flag
+// only the rows that read it, and the copies of what they set, are applied.
+TEST(DependentRows, FollowTheChangedOperandAndItsCopiesOnly)
+{
+    QStringList errors;
+    const CaptionCatalogue cat = CaptionCatalogue::FromJson(R"json({"sections": [{"id": "s", "rows": [
+        {"c": "Other", "p": "Caption", "ru": "другое", "en": "other"},
+        {"c": "Label256", "p": "Caption", "ru": "Период записи точек (сек):", "en": "Record period (s)", "if": "WriteMethod.ItemIndex=0"},
+        {"c": "Label256", "p": "Caption", "ru": "Интервал записи (м):", "en": "Record interval (m)", "if": "WriteMethod.ItemIndex!=0"},
+        {"c": "Label17", "p": "Caption", "from": "Label256"},
+        {"c": "Panel1", "p": "Caption", "ru": "Внутренний ГЛОНАСС", "en": "Embedded GLONASS", "if": "InternalGlonass!=0"},
+        {"c": "Panel1", "p": "Caption", "ru": "Внутренний ГЛОНАСС отсутствует", "en": "No embedded GLONASS", "if": "InternalGlonass=0"}
+    ]}]})json", "dependent.json", &errors);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    SampleForm f;
+    auto* other = f.Add<TLabel>("Other");
+    auto* label256 = f.Add<TLabel>("Label256");
+    auto* label17 = f.Add<TLabel>("Label17");
+    auto* panel = f.Add<TPanel>("Panel1");
+    auto* method = f.AddCombo("WriteMethod", {"По времени", "По расстоянию"}, 1);
+    CaptionTarget target;
+    target.root = f.window.get();
+    target.values["FirmwareNumber"] = 9999;
+    target.values["InternalGlonass"] = 1;
+
+    EXPECT_TRUE(ApplyDependentRows(cat, 1, target, {"WriteMethod"}).isEmpty());
+    EXPECT_EQ(label256->Caption(), "Record interval (m)");
+    EXPECT_EQ(label17->Caption(), "Record interval (m)");
+    EXPECT_TRUE(other->Caption().isEmpty());
+    EXPECT_TRUE(panel->Caption().isEmpty());
+
+    method->SetItemIndex(0);
+    EXPECT_TRUE(ApplyDependentRows(cat, 0, target, {"InternalGlonass", "WriteMethod"}).isEmpty());
+    EXPECT_EQ(label17->Caption(), QStringLiteral("Период записи точек (сек):"));
+    EXPECT_EQ(panel->Caption(), QStringLiteral("Внутренний ГЛОНАСС"));
+    EXPECT_TRUE(other->Caption().isEmpty());
+}
+
 }  // namespace

@@ -1,0 +1,367 @@
+// The language switch on the real main window: captions, menus, navigation,
+// tree, the choice kept across a restart, and states a switch must not touch.
+#include "core/gpsconfform.h"
+#include "core/programdir.h"
+#include "frame/frame_fixture.h"
+#include "lang/captioncatalogue.h"
+#include "lang/dictionary.h"
+#include "lang/formlanguage.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <iostream>
+#include <map>
+
+namespace {
+
+class LanguageSwitch : public FrameTest {
+protected:
+    // A shown window with the quiet settings, Language=language in [FORM].
+    std::unique_ptr<TGpsConfForm> Start(const QByteArray& language = "0")
+    {
+        WriteQuietSettings("Language=" + language + "\r\n");
+        auto form = std::make_unique<TGpsConfForm>();
+        form->show();
+        Settle();
+        return form;
+    }
+
+    static QStringList TopMenus(TGpsConfForm& f)
+    {
+        QStringList l;
+        for (int i = 0; i < f.MainMenu1->Items()->Count(); ++i)
+            l << f.MainMenu1->Items()->Items(i)->Caption();
+        return l;
+    }
+};
+
+// Everything a user could have chosen or that other rules enabled or disabled.
+QStringList States(QWidget* root)
+{
+    QStringList out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty())
+            continue;
+        QString s;
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            s = QString::number(c->currentIndex()) + '/' + QString::number(c->count());
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            s = b->isChecked() ? "x" : "-";
+        else if (auto* l = qobject_cast<QListWidget*>(w))
+            s = QString::number(l->currentRow()) + '/' + QString::number(l->count());
+        else
+            continue;
+        out << w->objectName() + '=' + s + (w->isEnabled() ? "" : " disabled");
+    }
+    return out;
+}
+
+TEST_F(LanguageSwitch, EnglishAndBackFollowTheTables)
+{
+    auto form = Start();
+    TGpsConfForm& f = *form;
+    const QStringList russianMenus = TopMenus(f);
+    auto* kinds = f.findChild<TListBox*>("ListBox1");
+    ASSERT_TRUE(kinds);
+    if (kinds->Items().Count() == 0)
+        kinds->Items().Assign({QStringLiteral("61 Запись давления в шинах"), QStringLiteral("62 MODBUS STRUNA+")});
+    kinds->SetItemIndex(0);
+    const QStringList russianKinds = kinds->Items().ToStringList();
+    EXPECT_EQ(russianMenus, QStringList({"Файл", "Навигация", "Устройство", "Настройки программы", "Язык/Language",
+                                         "Справка"}));
+
+    f.English1->Click();
+    EXPECT_EQ(f.FLanguage.load(), 1);
+    EXPECT_EQ(f.LanguageBox->ItemIndex(), 1);
+    EXPECT_TRUE(f.English1->Checked());
+    EXPECT_FALSE(f.N5->Checked());
+    // Caption rows outside the pages.
+    EXPECT_EQ(f.Button5->Caption(), "Setup");
+    EXPECT_EQ(f.UnReadBox->Caption(), "Don't read");
+    EXPECT_EQ(f.N3->Caption(), "Read configuration");
+    EXPECT_EQ(f.N23->Caption(), "Quarmel on the Web");
+    EXPECT_EQ(f.AutoCheckUpdates->Caption(), "Automatically download all known release firmware updates");
+    // The copy phase carried the menu item's caption to its box.
+    EXPECT_EQ(f.AutoCheckUpdatesCheckbox->Caption(), f.AutoCheckUpdates->Caption());
+    // Menu items that mirror controls, menus, pages, navigation, tree, help items, log toggle.
+    if (f.findChild<QWidget*>("Button11")) {
+        EXPECT_EQ(f.N19->Caption(), "Clear fields (in program)");
+    }
+    EXPECT_EQ(f.N14->Caption(), f.UnReadBox1->Caption());
+    EXPECT_EQ(TopMenus(f), QStringList({"File", "Navigation", "Device", "Program configuration", "Язык/Language",
+                                        "Help"}));
+    EXPECT_EQ(f.TabSheet10->Caption(), "Simple view");
+    EXPECT_EQ(f.TabSheet27->Caption(), "CAN J1939"); // no pair: unchanged
+    EXPECT_EQ(f.TabSheet51->Caption(), "RPM and high-impedance input");
+    ASSERT_EQ(f.MainMenu1->Items()->Items(1), f.NavigationMenu);
+    ASSERT_EQ(f.NavigationMenu->Count(), f.PageControl1->PageCount());
+    EXPECT_EQ(f.NavigationMenu->Items(0)->Caption(), "Simple view");
+    EXPECT_EQ(f.NavigationMenu->Items(62)->Caption(), "About");
+    EXPECT_EQ(f.TreeView1->Items().GetFirstNode()->Text(), "Simple view");
+    EXPECT_EQ(f.TreeView1->Items().Item(1)->Text(), "Complex view");
+    EXPECT_EQ(f.N21->Caption(), "About");
+    EXPECT_EQ(f.N22->Caption(), "About device");
+    EXPECT_EQ(f.MemoShow->Caption(), "Expand log");
+    // Record kinds keep their positions and the chosen one.
+    for (int i = 0; i < russianKinds.size(); ++i)
+        EXPECT_EQ(kinds->Items().Strings(i), TranslateText(russianKinds.at(i), 1));
+    EXPECT_EQ(kinds->ItemIndex(), 0);
+    if (russianKinds.contains(QStringLiteral("61 Запись давления в шинах"))) {
+        EXPECT_TRUE(kinds->Items().ToStringList().contains("61 Tyre pressure"));
+    }
+
+    // A navigation item still opens its page under the English caption.
+    f.NavigationMenu->Items(5)->Click();
+    EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet4);
+
+    f.N5->Click();
+    EXPECT_EQ(f.FLanguage.load(), 0);
+    EXPECT_TRUE(f.N5->Checked());
+    EXPECT_FALSE(f.English1->Checked());
+    EXPECT_EQ(f.Button5->Caption(), QStringLiteral("Установить"));
+    if (f.findChild<QWidget*>("Button11")) {
+        EXPECT_EQ(f.N19->Caption(), QStringLiteral("Очистить настройки (в программе)"));
+    }
+    EXPECT_EQ(TopMenus(f), russianMenus);
+    EXPECT_EQ(f.TabSheet10->Caption(), QStringLiteral("Простой вид"));
+    EXPECT_EQ(f.NavigationMenu->Items(0)->Caption(), QStringLiteral("Простой вид"));
+    EXPECT_EQ(f.NavigationMenu->Count(), f.PageControl1->PageCount());
+    EXPECT_EQ(f.TreeView1->Items().Item(1)->Text(), QStringLiteral("Расширенный вид"));
+    EXPECT_EQ(f.N22->Caption(), QStringLiteral("Об устройстве"));
+    EXPECT_EQ(f.MemoShow->Caption(), QStringLiteral("Развернуть лог"));
+    EXPECT_EQ(f.MainMenu1->Items()->Count(), 6);
+    EXPECT_EQ(kinds->Items().ToStringList(), russianKinds);
+}
+
+TEST_F(LanguageSwitch, HiddenPageGetsAHiddenNavigationItem)
+{
+    auto form = Start();
+    // Start-up withdraws the complex-events page after its switch; the next
+    // full switch shows that in the navigation menu.
+    const int index = form->TabSheet19->PageIndex();
+    ASSERT_GE(index, 0);
+    form->N5->Click();
+    EXPECT_FALSE(form->NavigationMenu->Items(index)->Visible());
+    EXPECT_TRUE(form->NavigationMenu->Items(0)->Visible());
+}
+
+TEST_F(LanguageSwitch, SwitchWithoutSenderSetsCaptionsOnly)
+{
+    auto form = Start();
+    TGpsConfForm& f = *form;
+    TMenuItem* navigation = f.NavigationMenu;
+    f.LanguageBox->SetItemIndex(1);
+    f.FLanguage = 1;
+    f.LanguageBoxChange(nullptr);
+    EXPECT_EQ(f.Button5->Caption(), "Setup");
+    EXPECT_EQ(f.NavigationMenu, navigation);
+    EXPECT_EQ(f.NavigationMenu->Caption(), QStringLiteral("Навигация"));
+    EXPECT_EQ(f.TabSheet10->Caption(), QStringLiteral("Простой вид"));
+    EXPECT_EQ(f.TreeView1->Items().GetFirstNode()->Text(), QStringLiteral("Простой вид"));
+    EXPECT_EQ(f.N19->Caption(), QStringLiteral("Очистить настройки в программе"));
+}
+
+TEST_F(LanguageSwitch, TwoSwitchesLeaveChoicesAndEnabledStatesAlone)
+{
+    auto form = Start();
+    TGpsConfForm& f = *form;
+    // Lists that other rules disabled stay disabled; chosen items stay chosen.
+    for (QComboBox* c : f.findChildren<QComboBox*>()) {
+        if (c == f.LanguageBox)
+            continue;
+        if (c->count() > 1)
+            c->setCurrentIndex(c->count() - 1);
+        if (c->objectName().endsWith("TRANSPORT") || c->objectName() == "NOSMSLEVEL" || c->objectName() == "WriteMethod1")
+            c->setEnabled(false);
+    }
+    const QStringList before = States(&f);
+    f.English1->Click();
+    f.N5->Click();
+    EXPECT_EQ(States(&f), before);
+}
+
+TEST_F(LanguageSwitch, ChoiceSurvivesRestart)
+{
+    {
+        auto form = Start();
+        form->English1->Click();
+    }
+    EXPECT_TRUE(FileBytes(SettingsFilePath()).contains("Language=1"));
+    TGpsConfForm again;
+    again.show();
+    Settle();
+    EXPECT_EQ(again.FLanguage.load(), 1);
+    EXPECT_EQ(again.LanguageBox->ItemIndex(), 1);
+    EXPECT_TRUE(again.English1->Checked());
+    EXPECT_FALSE(again.N5->Checked());
+    EXPECT_EQ(again.Button5->Caption(), "Setup");
+    EXPECT_EQ(again.NavigationMenu->Caption(), "Navigation");
+}
+
+// The record-period labels follow the write method as soon as it changes,
+// also when code changes it (a loaded file, a read), not only at a switch.
+TEST_F(LanguageSwitch, WriteMethodChangeRenamesRecordPeriodLabelsAtOnce)
+{
+    auto form = Start("1");
+    TGpsConfForm& f = *form;
+    auto* label256 = f.findChild<QLabel*>("Label256");
+    auto* label17 = f.findChild<QLabel*>("Label17");
+    if (!label256 || !label17 || f.WriteMethod->Items().Count() < 2)
+        GTEST_SKIP() << "the recording pages are not built yet";
+    f.WriteMethod->SetItemIndex(0);
+    EXPECT_EQ(label256->text(), "Record period (s)");
+    EXPECT_EQ(label17->text(), "Record period (s)");
+    f.WriteMethod->SetItemIndex(1);
+    EXPECT_EQ(label256->text(), "Record interval (m)");
+    EXPECT_EQ(label17->text(), "Record interval (m)");
+    // Nothing else is re-applied.
+    f.Button5->SetCaption("x");
+    f.WriteMethod->SetItemIndex(0);
+    EXPECT_EQ(f.Button5->Caption(), "x");
+}
+
+// A hand-edited value other than 0 or 1 is kept as the settings file gives it
+// (a decision for this case): no caption set runs, the full switch still puts
+// pages, tree and menus into English, and a choice in the menu repairs it.
+TEST_F(LanguageSwitch, NeitherLanguageRunsNoCaptionSet)
+{
+    auto form = Start("7");
+    TGpsConfForm& f = *form;
+    EXPECT_EQ(f.FLanguage.load(), 7);
+    EXPECT_EQ(f.Button5->Caption(), QStringLiteral("Установить"));
+    EXPECT_EQ(f.TabSheet10->Caption(), "Simple view");
+    EXPECT_EQ(f.NavigationMenu->Caption(), "Navigation");
+    f.N5->Click();
+    EXPECT_EQ(f.TabSheet10->Caption(), QStringLiteral("Простой вид"));
+    EXPECT_TRUE(f.N5->Checked());
+}
+
+bool IsPending(const QString& control);
+
+// Both caption sets on the frame's own sections find every control they name.
+TEST_F(LanguageSwitch, FrameSectionsApplyWithoutProblems)
+{
+    TGpsConfForm f;
+    for (int language : {1, 0}) {
+        const auto problems = ApplyCaptionRows(CaptionCatalogue::Captions(), language, LanguageTarget(f, &f),
+                                               {"menu", "around-pages"});
+        for (const CaptionProblem& p : problems)
+            if (!IsPending(p.control))
+                ADD_FAILURE() << qPrintable(p.ToString());
+    }
+    EXPECT_EQ(f.CheckBox12->Caption(), QStringLiteral("Защищать"));
+    EXPECT_EQ(f.Delete->Caption(), QStringLiteral("Удалить из ZDB"));
+}
+
+// Controls that rows of the copy phase and the switch name, on pages whose
+// issue is still open. Each page issue removes its entries as its pages
+// arrive; a row naming anything else that is missing fails the walk.
+const std::map<int, QStringList>& PendingControls()
+{
+    static const std::map<int, QStringList> pending = {
+        // Issue 4: buttons of the frame that are not built yet.
+        {4, {"Button11", "Button37", "ButtonLoadCan", "Button27"}},
+        // Issue 8: connection, recording, server, motion, voice, roaming and input pages.
+        {8, {
+            "ALARMIN", "ALARMSTATE", "Button103", "Button104", "Button105", "Button108", "Button109", "Button118",
+            "Button119", "Button121", "Button122", "Button123", "Button126", "Button128", "Button129", "Button20",
+            "Button39", "Button40", "Button48", "Button49", "Button61", "Button64", "Button67", "Button68",
+            "Button72", "Button73", "Button74", "Button75", "Button76", "Button77", "Button8", "Button82",
+            "Button83", "Button84", "Button85", "Button86", "Button87", "Button88", "Button89", "Button93",
+            "Button94", "Button95", "Button96", "Button97", "Button98", "CheckBox10", "DRVBRKPOROG", "DRVBRKTIME",
+            "DRVEXTRPOROG", "DRVEXTRTIME", "DRVHOLEPOROG", "DRVHOLETIME", "DRVLEFTPOROG", "DRVLEFTTIME", "DRVOUT1",
+            "DRVOUT2", "DRVRIGHTPOROG", "DRVRIGHTTIME", "EVENT_MINUS8", "EVENT_PLUS8", "GroupBox46", "GroupBox47",
+            "GroupBox50", "GroupBox51", "GroupBox52", "GroupBox53", "GroupBox54", "GroupBox55", "GroupBox56",
+            "GroupBox57", "GroupBox66", "Image26", "InputBox2", "InputBox3", "InputBox4", "InputBox6", "InputBox7",
+            "InputBox8", "Label310", "Label311", "Label317", "Label318", "Label319", "Label321", "Label322",
+            "Label327", "Label328", "Label329", "Label341", "Label342", "Label355", "Label356", "Label357",
+            "Label359", "Label361", "Label362", "Label363", "Label373", "Label435", "Label458", "Label466",
+            "Label467", "Label470", "Label471", "Label476", "Label609", "Label613", "Label615", "Label619",
+            "Label621", "Label623", "Label625", "Label627", "Label633", "Label645", "Label647", "Label649",
+            "Label651", "Label653", "Label654", "Label655", "Label696", "Label699", "Label703", "Label735",
+            "Label737", "Label739", "Label740", "Label741", "Label742", "Label746", "Label749", "MAINTRANSPORT",
+            "PARALLELTRANSPORT", "StopInputComboBox", "WiFiKey",
+        }},
+        // Issue 9: events, control points, GLONASS, 1-Wire, RS-485, Modbus, Bluetooth, cameras, RS-232, CAN.
+        {9, {
+            "Brake", "Button22", "Button42", "Button53", "Button55", "CameraEventperiod1", "CameraEventperiod10",
+            "CameraEventperiod11", "CameraEventperiod12", "CameraEventperiod13", "CameraEventperiod14",
+            "CameraEventperiod15", "CameraEventperiod16", "CameraEventperiod2", "CameraEventperiod3",
+            "CameraEventperiod4", "CameraEventperiod5", "CameraEventperiod6", "CameraEventperiod7",
+            "CameraEventperiod8", "CameraEventperiod9", "Cameraperiod1", "Cameraperiod10", "Cameraperiod11",
+            "Cameraperiod12", "Cameraperiod13", "Cameraperiod14", "Cameraperiod15", "Cameraperiod16",
+            "Cameraperiod2", "Cameraperiod3", "Cameraperiod4", "Cameraperiod5", "Cameraperiod6", "Cameraperiod7",
+            "Cameraperiod8", "Cameraperiod9", "Camerasend1", "Camerasend10", "Camerasend11", "Camerasend12",
+            "Camerasend13", "Camerasend14", "Camerasend15", "Camerasend16", "Camerasend2", "Camerasend3",
+            "Camerasend4", "Camerasend5", "Camerasend6", "Camerasend7", "Camerasend8", "Camerasend9", "CanPeriod",
+            "CheckBox9", "Clean485", "ClearCAN", "Clutch", "ComboBoxFA1", "ComboBoxFA2", "ComboBoxFA3",
+            "ComboBoxFA4", "ComboBoxFA5", "ComboBoxFA6", "ComboBoxFA7", "ComboBoxFA8", "Cruise", "DPointclr1",
+            "DPointclr2", "DPointclr3", "DPointset1", "DPointset2", "DPointset3", "EVENT_MINUS3", "EVENT_PLUS3",
+            "Eventexpand1", "Eventexpand10", "Eventexpand11", "Eventexpand12", "Eventexpand13", "Eventexpand14",
+            "Eventexpand15", "Eventexpand16", "Eventexpand2", "Eventexpand3", "Eventexpand4", "Eventexpand5",
+            "Eventexpand6", "Eventexpand7", "Eventexpand8", "Eventexpand9", "GONETSOUT1", "GONETSOUT2",
+            "GroupBox17", "GroupBox44", "HISENSE", "HISENSE1", "IRIDCP1", "IRIDCP2", "IRIDCP3", "IRIDCP4",
+            "IRIDCP5", "IRIDCP6", "IRIDControlPoints", "IRIDFixTimeReport", "IRIDInputsTrigger", "IRIDOUT1",
+            "IRIDOUT2", "IRIDParking", "IRIDTIME1", "IRIDTIME2", "IRIDTIME3", "IRIDTIME4", "IRIDTransferPeriod",
+            "Idle", "Kickdown", "LLSPeriod1234", "LLSPeriod1234_", "LLSPeriod5678", "LLSPeriod5678_", "LLSWIDE",
+            "LLSWIDE_", "Label133", "Label165", "Label167", "Label168", "Label169", "Label170", "Label174",
+            "Label175", "Label176", "Label268", "Label270", "Label271", "Label272", "Label273", "Label280",
+            "Label281", "Label296", "Label298", "Label299", "Label300", "Label306", "Label465", "Label656",
+            "Label673", "Label734", "LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "MODBUSID", "Makeshot1",
+            "Makeshot10", "Makeshot11", "Makeshot12", "Makeshot13", "Makeshot14", "Makeshot15", "Makeshot16",
+            "Makeshot2", "Makeshot3", "Makeshot4", "Makeshot5", "Makeshot6", "Makeshot7", "Makeshot8", "Makeshot9",
+            "Panel149", "Panel318", "Panel319", "Panel367", "PeriodWritePP", "PeriodWritePP1", "RS232MODE",
+            "RS485MODE2", "SEND_GOLOS1", "SEND_GOLOS6", "SEND_GOLOS8", "SEND_GPRS1", "SEND_GPRS6", "SEND_GPRS8",
+            "Setupcamera1", "Setupcamera10", "Setupcamera11", "Setupcamera12", "Setupcamera13", "Setupcamera14",
+            "Setupcamera15", "Setupcamera16", "Setupcamera2", "Setupcamera3", "Setupcamera4", "Setupcamera5",
+            "Setupcamera6", "Setupcamera7", "Setupcamera8", "Setupcamera9", "SpeedLiminOut1", "SpeedLimitOut2",
+            "WRITE_POINT1", "WRITE_POINT6", "WRITE_POINT8", "temper1id", "temper2id", "temper3id", "temper4id",
+            "temper5id", "temper6id", "temper7id", "temper8id",
+        }},
+        // Issue 10: security, misc, program settings, device, check pages, About; server window.
+        {10, {
+            "InMode1", "InMode2", "InMode3", "InMode4", "InMode5", "InMode6", "InMode7", "InMode8", "Label461",
+            "Label462", "LabelAboutAV", "LabelSource", "NOSMSLEVEL", "Program", "StartStopGSM", "StartStopWiFi",
+        }},
+    };
+    return pending;
+}
+
+bool IsPending(const QString& control)
+{
+    for (const auto& [issue, names] : PendingControls())
+        if (names.contains(control))
+            return true;
+    return false;
+}
+
+TEST_F(LanguageSwitch, WholeCatalogueNamesExistingControls)
+{
+    EXPECT_TRUE(CaptionCatalogue::BuiltinErrors().isEmpty()) << qPrintable(CaptionCatalogue::BuiltinErrors().join('\n'));
+    TGpsConfForm f;
+    QSet<QString> pending;
+    for (const auto& [issue, names] : PendingControls())
+        for (const QString& n : names)
+            pending.insert(n);
+    QSet<QString> seen;
+    for (int language : {0, 1}) {
+        const CaptionTarget target = LanguageTarget(f, &f);
+        for (const CaptionCatalogue* cat :
+             {&CaptionCatalogue::Captions(), &CaptionCatalogue::CopyPhase(), &CaptionCatalogue::LanguageSwitch()}) {
+            for (const CaptionProblem& p : ApplyCaptionRows(*cat, language, target)) {
+                if (pending.contains(p.control)) {
+                    seen.insert(p.control);
+                    continue;
+                }
+                ADD_FAILURE() << qPrintable(p.ToString());
+            }
+        }
+    }
+    // Entries whose control has arrived are left for their page issue to remove.
+    for (const QString& n : pending)
+        if (!seen.contains(n))
+            std::cout << "[ note ] pending control now present: " << qPrintable(n) << '\n';
+}
+
+} // namespace

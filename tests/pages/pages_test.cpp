@@ -1,0 +1,201 @@
+// The connection, recording, server, motion, voice, roaming and input pages:
+// every listed control exists with its kind, and both caption sets give
+// these pages the texts the catalogue lists.
+#include "core/gpsconfform.h"
+#include "core/programdir.h"
+#include "lang/captionapplier.h"
+#include "lang/formlanguage.h"
+#include "vcl/comctrls.h"
+#include "vcl/dialogs_fake.h"
+#include "vcl/extctrls.h"
+#include "vcl/grids.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPixmap>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString SourceDir() { return QFileInfo(QStringLiteral(__FILE__)).absolutePath(); }
+
+QList<QStringList> ReadTable(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    QList<QStringList> rows;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    for (int i = 1; i < lines.size(); ++i)
+        if (!lines[i].isEmpty())
+            rows << QString::fromUtf8(lines[i]).split(QLatin1Char('\t'));
+    return rows;
+}
+
+QString InventoryPath() { return SourceDir() + QStringLiteral("/../../docs/inventory/issue8.tsv"); }
+
+// The text a catalogue property shows on a control, whatever its kind.
+std::optional<QString> Shown(QObject* o, const QString& prop)
+{
+    if (prop == QLatin1String("EditLabel.Caption")) {
+        auto* e = qobject_cast<TLabeledEdit*>(o);
+        return e ? std::optional<QString>(e->EditLabel()->text()) : std::nullopt;
+    }
+    if (prop.startsWith(QLatin1String("Items["))) {
+        const int i = prop.mid(6, prop.size() - 7).toInt();
+        if (auto* c = qobject_cast<QComboBox*>(o))
+            return c->itemText(i);
+        if (auto* g = qobject_cast<TRadioGroup*>(o))
+            return g->Items().Strings(i);
+        return std::nullopt;
+    }
+    if (prop == QLatin1String("Cells[0,0]")) {
+        auto* g = qobject_cast<TStringGrid*>(o);
+        return g ? std::optional<QString>(g->Cells(0, 0)) : std::nullopt;
+    }
+    if (prop == QLatin1String("Visible")) {
+        auto* w = qobject_cast<QWidget*>(o);
+        return w ? std::optional<QString>(w->isHidden() ? QStringLiteral("=hidden") : QStringLiteral("=shown"))
+                 : std::nullopt;
+    }
+    if (prop == QLatin1String("Text")) {
+        auto* c = qobject_cast<QComboBox*>(o);
+        return c ? std::optional<QString>(c->currentText()) : std::nullopt;
+    }
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(o))
+        return g->title();
+    return std::nullopt;
+}
+
+class PagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile f(SettingsFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[FILE]\r\nLastVornDB=quiet.zdb\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\n"
+                "AutoCheckUpdates=0\r\n");
+    }
+
+    static bool Holds(TGpsConfForm& form, const QString& condition)
+    {
+        if (condition.isEmpty())
+            return true;
+        CaptionCondition c;
+        EXPECT_TRUE(CaptionCondition::Parse(condition, &c)) << condition.toStdString();
+        auto* box = form.findChild<QComboBox*>(c.control);
+        EXPECT_NE(box, nullptr) << c.control.toStdString();
+        const int index = box ? box->currentIndex() : -1;
+        return c.op == CaptionCondition::Eq ? index == c.number : index != c.number;
+    }
+
+    static QStringList OwnSections()
+    {
+        QFile f(QStringLiteral(":/lang/captions/issue8_pages.json"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList ids;
+        for (const QJsonValue& s : QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String("sections")).toArray())
+            ids << s.toObject().value(QLatin1String("id")).toString();
+        return ids;
+    }
+
+    TScopedDialogs dialogs;
+};
+
+TEST_F(PagesTest, EveryListedControlExistsWithItsKind)
+{
+    TGpsConfForm form;
+    const QList<QStringList> rows = ReadTable(InventoryPath());
+    ASSERT_GT(rows.size(), 300);
+    QSet<QString> pages;
+    for (const QStringList& r : rows) {
+        ASSERT_EQ(r.size(), 4);
+        pages << r[0];
+        QObject* o = form.findChild<QObject*>(r[1]);
+        ASSERT_NE(o, nullptr) << r[1].toStdString();
+        EXPECT_STREQ(o->metaObject()->className(), r[2].toUtf8().constData()) << r[1].toStdString();
+    }
+    EXPECT_EQ(pages.size(), 17);
+}
+
+// The window's own language switch (caption set and copy phase), once in
+// each language and back, so rows that copy see the other language's texts.
+TEST_F(PagesTest, BothCaptionSetsGiveTheCataloguedTexts)
+{
+    TGpsConfForm form;
+    const QList<QStringList> expected = ReadTable(SourceDir() + QStringLiteral("/captions_expected.tsv"));
+    ASSERT_GT(expected.size(), 300);
+    const QStringList own = OwnSections();
+    ASSERT_FALSE(own.isEmpty());
+    for (int language : {1, 0, 1}) {
+        language == 0 ? form.N5Click(nullptr) : form.English1Click(nullptr);
+        for (const CaptionProblem& p : ApplyCaptionSet(language, LanguageTarget(form, nullptr)))
+            EXPECT_FALSE(own.contains(p.section)) << p.ToString().toStdString();
+        for (const QStringList& r : expected) {
+            // page, control, property, condition, Russian, English
+            const QString& want = language == 0 ? r[4] : r[5];
+            if (want == QLatin1String("-") || !Holds(form, r[3]))
+                continue;
+            QObject* o = form.findChild<QObject*>(r[1]);
+            ASSERT_NE(o, nullptr) << r[1].toStdString();
+            const std::optional<QString> shown = Shown(o, r[2]);
+            ASSERT_TRUE(shown.has_value()) << r[1].toStdString() << " " << r[2].toStdString();
+            EXPECT_EQ(*shown, want) << "language " << language << ": " << r[1].toStdString() << " " << r[2].toStdString();
+        }
+    }
+}
+
+// Pictures of the pages for review; only when a folder is named.
+TEST_F(PagesTest, PageScreenshots)
+{
+    const QString dir = qEnvironmentVariable("ZD_PAGE_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
+    QDir().mkpath(dir);
+    TGpsConfForm form;
+    form.resize(1280, 700);
+    form.show();
+    QSet<QString> done;
+    QStringList sheets;
+    for (const QStringList& r : ReadTable(InventoryPath())) {
+        if (done.contains(r[0]))
+            continue;
+        done << r[0];
+        QObject* o = form.findChild<QObject*>(r[1]);
+        while (o && !qobject_cast<TTabSheet*>(o))
+            o = o->parent();
+        ASSERT_NE(o, nullptr);
+        sheets << o->objectName();
+    }
+    for (int language : {0, 1}) {
+        language == 0 ? form.N5Click(nullptr) : form.English1Click(nullptr);
+        for (const QString& name : sheets) {
+            auto* page = form.findChild<TTabSheet*>(name);
+            form.PageControl1->setCurrentWidget(page);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            const QString file = QStringLiteral("%1/%2_%3.png").arg(dir, name, language == 0 ? "ru" : "en");
+            // The whole content at the page area's width, as scrolling shows it.
+            auto* content = page->findChild<QWidget*>(name + QStringLiteral("Content"));
+            ASSERT_NE(content, nullptr) << name.toStdString();
+            const QSize hint = content->minimumSizeHint();
+            content->resize(qMax(hint.width(), 730), hint.height());
+            EXPECT_TRUE(content->grab().save(file)) << file.toStdString();
+        }
+    }
+}
+
+}  // namespace
