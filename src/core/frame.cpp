@@ -267,7 +267,21 @@ void TGpsConfForm::BuildFrame()
     HistoryMemo->setMinimumHeight(1);
     HistoryMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     HistoryMemo->Lines().Add(QString()); // the pane starts with one empty line
-    Splitter3->addWidget(HistoryMemo);
+    // Beside the log: erase the terminal's records.
+    auto* history = new QWidget;
+    auto* historyLayout = new QHBoxLayout(history);
+    historyLayout->setContentsMargins(0, 0, 0, 0);
+    historyLayout->setSpacing(2);
+    historyLayout->addWidget(HistoryMemo, 1);
+    auto* historyButtons = new QVBoxLayout;
+    Button37 = Named(new TButton, "Button37");
+    Button37->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    Button37->SetHint(QStringLiteral("Удалить записи из устройства"));
+    Button37->setFixedSize(28, 28);
+    historyButtons->addWidget(Button37);
+    historyButtons->addStretch(1);
+    historyLayout->addLayout(historyButtons);
+    Splitter3->addWidget(history);
     Splitter3->setStretchFactor(0, 0);
     Splitter3->setStretchFactor(1, 1);
     Splitter3->setSizes({LabelFix->y(), 130}); // the stored height of the page area
@@ -505,6 +519,7 @@ void TGpsConfForm::BindFrameEvents()
 
     // Around the pages.
     Button5->OnClick = on(&TGpsConfForm::Button5Click);
+    Button37->OnClick = on(&TGpsConfForm::Button11Click);
     Open->OnClick = on(&TGpsConfForm::OpenClick);
     SaveAs->OnClick = on(&TGpsConfForm::SaveAsClick);
     List->OnClick = on(&TGpsConfForm::ListClick);

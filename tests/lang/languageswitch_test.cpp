@@ -261,7 +261,7 @@ const std::map<int, QStringList>& PendingControls()
 {
     static const std::map<int, QStringList> pending = {
         // Issue 4: buttons of the frame that are not built yet.
-        {4, {"Button11", "Button37", "ButtonLoadCan", "Button27"}},
+        {4, {"Button11", "ButtonLoadCan", "Button27"}},
         // Issue 8: connection, recording, server, motion, voice, roaming and input pages.
         {8, {
             "ALARMIN", "ALARMSTATE", "Button103", "Button104", "Button105", "Button108", "Button109", "Button118",

@@ -27,7 +27,7 @@
 
 namespace {
 
-QString SourceDir() { return QFileInfo(QStringLiteral(__FILE__)).absolutePath(); }
+QString SourceDir() { return QStringLiteral(ZD_TEST_SOURCE_DIR); }
 
 QList<QStringList> ReadTable(const QString& path)
 {
