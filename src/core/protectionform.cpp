@@ -77,6 +77,32 @@ TLegacyVerdict SendLegacyProtectionCommand(TGpsConfForm& f, const std::string& c
     return TLegacyVerdict::Short;
 }
 
+// The steps set and clear share on old firmware: the password check against
+// what the terminal reported, and one exchange on the general open. False
+// when it stopped with its own log line; otherwise v and answer hold the result.
+bool LegacyProtectionExchange(TGpsConfForm& f, const std::string& password, const std::string& command,
+                              const std::string& mismatchLine, TLegacyVerdict& v, std::string& answer)
+{
+    if (ReportedPasswordDiffers(f, password)) {
+        if (f.CheckBox55->Checked())
+            AppendPassLog(mismatchLine);
+        f.LogBilingual("Пароль в программе и устройстве не совпадает",
+                       "Password in the program and the device does not match");
+        return false;
+    }
+    if (!f.OpenDevice(f.FCurrentDevice)) {
+        f.LogBilingual("Ошибка при открытии порта USB", "Error opening USB port");
+        return false;
+    }
+    v = SendLegacyProtectionCommand(f, command, answer);
+    f.CloseDevice(f.FCurrentDevice);
+    if (v == TLegacyVerdict::Short) {
+        f.LogBilingual("Ошибка отправки данных устройству", "Error sending data to the device");
+        return false;
+    }
+    return true;
+}
+
 QString MaskedAnswer(const std::string& answer, const std::vector<std::string>& secrets)
 {
     return FromAnsi(MaskProtectionText(answer, secrets));
@@ -112,24 +138,11 @@ void TGpsConfForm::SetSuperClick(TObject*)
         return;
 
     if (band == TProtectionBand::Legacy) {
-        if (ReportedPasswordDiffers(*this, password)) {
-            if (logging)
-                AppendPassLog(Format("%s does not match - %s", serial, PassLogStamp()));
-            LogBilingual("Пароль в программе и устройстве не совпадает",
-                         "Password in the program and the device does not match");
-            return;
-        }
-        if (!OpenDevice(FCurrentDevice)) {
-            LogBilingual("Ошибка при открытии порта USB", "Error opening USB port");
-            return;
-        }
         std::string answer;
-        const TLegacyVerdict v = SendLegacyProtectionCommand(*this, ProtectionSetCommand(band, level, password, installer), answer);
-        CloseDevice(FCurrentDevice);
-        if (v == TLegacyVerdict::Short) {
-            LogBilingual("Ошибка отправки данных устройству", "Error sending data to the device");
+        TLegacyVerdict v = TLegacyVerdict::Short;
+        if (!LegacyProtectionExchange(*this, password, ProtectionSetCommand(band, level, password, installer),
+                                      Format("%s does not match - %s", serial, PassLogStamp()), v, answer))
             return;
-        }
         if (v == TLegacyVerdict::Other) {
             LogBilingual("Ошибка настройки дополнительного пароля: %s", "Failed to configure additional password: %s",
                          MaskedAnswer(answer, {password}));
@@ -200,25 +213,11 @@ void TGpsConfForm::ClearSuperClick(TObject*)
         return;
 
     if (band == TProtectionBand::Legacy) {
-        if (ReportedPasswordDiffers(*this, password)) {
-            if (logging)
-                AppendPassLog(Format("%s password does not match - %s", serial, PassLogStamp()));
-            LogBilingual("Пароль в программе и устройстве не совпадает",
-                         "Password in the program and the device does not match");
-            return;
-        }
-        if (!OpenDevice(FCurrentDevice)) {
-            LogBilingual("Ошибка при открытии порта USB", "Error opening USB port");
-            return;
-        }
         std::string answer;
-        const TLegacyVerdict v =
-            SendLegacyProtectionCommand(*this, ProtectionClearCommand(band, password, clearPassword), answer);
-        CloseDevice(FCurrentDevice);
-        if (v == TLegacyVerdict::Short) {
-            LogBilingual("Ошибка отправки данных устройству", "Error sending data to the device");
+        TLegacyVerdict v = TLegacyVerdict::Short;
+        if (!LegacyProtectionExchange(*this, password, ProtectionClearCommand(band, password, clearPassword),
+                                      Format("%s password does not match - %s", serial, PassLogStamp()), v, answer))
             return;
-        }
         if (v == TLegacyVerdict::Other) {
             LogBilingual("Ошибка снятия защиты настроек %s", "Failed to remove the protection %s",
                          MaskedAnswer(answer, {password, clearPassword}));
