@@ -280,9 +280,10 @@ CaptionCatalogue CaptionCatalogue::FromJson(const QByteArray& json, const QStrin
         errors->append(QStringLiteral("%1: %2 at offset %3").arg(fileName, pe.errorString()).arg(pe.offset));
         return cat;
     }
-    const QJsonArray sections = doc.object().value(QLatin1String("sections")).toArray();
-    if (sections.isEmpty())
+    const QJsonValue sectionsValue = doc.object().value(QLatin1String("sections"));
+    if (!sectionsValue.isArray())
         errors->append(fileName + QStringLiteral(": no \"sections\""));
+    const QJsonArray sections = sectionsValue.toArray();
     QSet<QString> ids;
     for (const QJsonValue& sv : sections) {
         const QJsonObject so = sv.toObject();

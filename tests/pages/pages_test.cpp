@@ -1,6 +1,8 @@
-// The connection, recording, server, motion, voice, roaming and input pages:
-// every listed control exists with its kind, and both caption sets give
-// these pages the texts the catalogue lists.
+// The settings and check pages, group by group: every control a group's
+// inventory lists exists with its kind, and both caption sets give the
+// group's pages the texts the catalogue lists. A group G has its inventory
+// in docs/inventory/G.tsv, its caption rows in src/lang/captions/G.json and
+// the texts expected on its controls in tests/pages/G_captions.tsv.
 #include "core/gpsconfform.h"
 #include "core/programdir.h"
 #include "lang/captionapplier.h"
@@ -41,7 +43,17 @@ QList<QStringList> ReadTable(const QString& path)
     return rows;
 }
 
-QString InventoryPath() { return SourceDir() + QStringLiteral("/../../docs/inventory/issue8.tsv"); }
+QString InventoryDir() { return SourceDir() + QStringLiteral("/../../docs/inventory"); }
+
+QString InventoryPath(const QString& group) { return InventoryDir() + QLatin1Char('/') + group + QStringLiteral(".tsv"); }
+
+std::vector<std::string> Groups()
+{
+    std::vector<std::string> groups;
+    for (const QFileInfo& fi : QDir(InventoryDir()).entryInfoList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name))
+        groups.push_back(fi.completeBaseName().toStdString());
+    return groups;
+}
 
 // The text a catalogue property shows on a control, whatever its kind.
 std::optional<QString> Shown(QObject* o, const QString& prop)
@@ -80,7 +92,7 @@ std::optional<QString> Shown(QObject* o, const QString& prop)
     return std::nullopt;
 }
 
-class PagesTest : public ::testing::Test {
+class PagesTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
@@ -102,9 +114,11 @@ protected:
         return c.op == CaptionCondition::Eq ? index == c.number : index != c.number;
     }
 
+    static QString Group() { return QString::fromStdString(GetParam()); }
+
     static QStringList OwnSections()
     {
-        QFile f(QStringLiteral(":/lang/captions/issue8_pages.json"));
+        QFile f(QStringLiteral(":/lang/captions/%1.json").arg(Group()));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         QStringList ids;
         for (const QJsonValue& s : QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String("sections")).toArray())
@@ -115,11 +129,11 @@ protected:
     TScopedDialogs dialogs;
 };
 
-TEST_F(PagesTest, EveryListedControlExistsWithItsKind)
+TEST_P(PagesTest, EveryListedControlExistsWithItsKind)
 {
     TGpsConfForm form;
-    const QList<QStringList> rows = ReadTable(InventoryPath());
-    ASSERT_GT(rows.size(), 300);
+    const QList<QStringList> rows = ReadTable(InventoryPath(Group()));
+    ASSERT_FALSE(rows.isEmpty());
     QSet<QString> pages;
     for (const QStringList& r : rows) {
         ASSERT_EQ(r.size(), 4);
@@ -128,16 +142,16 @@ TEST_F(PagesTest, EveryListedControlExistsWithItsKind)
         ASSERT_NE(o, nullptr) << r[1].toStdString();
         EXPECT_STREQ(o->metaObject()->className(), r[2].toUtf8().constData()) << r[1].toStdString();
     }
-    EXPECT_EQ(pages.size(), 17);
+    EXPECT_FALSE(pages.isEmpty());
 }
 
 // The window's own language switch (caption set and copy phase), once in
 // each language and back, so rows that copy see the other language's texts.
-TEST_F(PagesTest, BothCaptionSetsGiveTheCataloguedTexts)
+TEST_P(PagesTest, BothCaptionSetsGiveTheCataloguedTexts)
 {
     TGpsConfForm form;
-    const QList<QStringList> expected = ReadTable(SourceDir() + QStringLiteral("/captions_expected.tsv"));
-    ASSERT_GT(expected.size(), 300);
+    const QList<QStringList> expected = ReadTable(SourceDir() + QStringLiteral("/%1_captions.tsv").arg(Group()));
+    ASSERT_FALSE(expected.isEmpty());
     const QStringList own = OwnSections();
     ASSERT_FALSE(own.isEmpty());
     for (int language : {1, 0, 1}) {
@@ -159,7 +173,7 @@ TEST_F(PagesTest, BothCaptionSetsGiveTheCataloguedTexts)
 }
 
 // Pictures of the pages for review; only when a folder is named.
-TEST_F(PagesTest, PageScreenshots)
+TEST_P(PagesTest, PageScreenshots)
 {
     const QString dir = qEnvironmentVariable("ZD_PAGE_SHOTS");
     if (dir.isEmpty())
@@ -170,7 +184,7 @@ TEST_F(PagesTest, PageScreenshots)
     form.show();
     QSet<QString> done;
     QStringList sheets;
-    for (const QStringList& r : ReadTable(InventoryPath())) {
+    for (const QStringList& r : ReadTable(InventoryPath(Group()))) {
         if (done.contains(r[0]))
             continue;
         done << r[0];
@@ -197,5 +211,8 @@ TEST_F(PagesTest, PageScreenshots)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, PagesTest, ::testing::ValuesIn(Groups()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
