@@ -3,6 +3,7 @@
 // sizing rules of its regions.
 #include "core/framelayout.h"
 #include "core/gpsconfform.h"
+#include "pages/families.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -181,6 +182,8 @@ void TGpsConfForm::BuildFrame()
     Ui::CheckPassengerFlowPage::setupUi(TabSheet49 = new TTabSheet);
     Ui::CanControlPage::setupUi(CANControl = new TTabSheet);
     Ui::AboutPage::setupUi(TabSheet16 = new TTabSheet);
+    // Numbered rows of controls are made in code, each family from one definition.
+    BuildPageFamilies(*this);
     PageControl1 = Named(new TPageControl, "PageControl1");
     PageControl1->setUsesScrollButtons(true);
     // The page area fits the window; later pages scroll inside rather than grow it.

@@ -211,6 +211,11 @@ void TRadioGroup::SetColumns(int n)
 
 // --- TLabeledEdit -----------------------------------------------------------------------
 
+void TLabeledEdit::setLabelText(const QString& s)
+{
+    m_label->SetCaption(s);
+}
+
 TLabeledEdit::TLabeledEdit(QWidget* parent)
     : TControlT<QWidget>(parent), m_label(new TLabel(this)), m_edit(new TEdit(this))
 {

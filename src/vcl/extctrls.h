@@ -101,6 +101,12 @@ public:
     void SetPasswordChar(QChar c) { m_edit->SetPasswordChar(c); }
     QColor Color() const { return m_edit->Color(); }
     void SetColor(const QColor& c) { m_edit->SetColor(c); }
+    // What a .ui file's properties "text", "maxLength", "readOnly" and
+    // "labelText" of a labelled edit call.
+    void setText(const QString& s) { SetText(s); }
+    void setMaxLength(int n) { SetMaxLength(n); }
+    void setReadOnly(bool v) { SetReadOnly(v); }
+    void setLabelText(const QString& s);
 
     TNotifyEvent OnChange;
 

@@ -1,0 +1,8 @@
+#include "pages/families.h"
+
+#include "core/gpsconfform.h"
+
+void BuildDiagnosticFamilies(TGpsConfForm& form)
+{
+    (void)form;
+}

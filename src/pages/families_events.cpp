@@ -1,0 +1,8 @@
+#include "pages/families.h"
+
+#include "core/gpsconfform.h"
+
+void BuildEventFamilies(TGpsConfForm& form)
+{
+    (void)form;
+}

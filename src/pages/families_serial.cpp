@@ -1,0 +1,8 @@
+#include "pages/families.h"
+
+#include "core/gpsconfform.h"
+
+void BuildSerialFamilies(TGpsConfForm& form)
+{
+    (void)form;
+}
