@@ -277,6 +277,12 @@ void TGpsConfForm::BuildFrame()
     historyLayout->setSpacing(2);
     historyLayout->addWidget(HistoryMemo, 1);
     auto* historyButtons = new QVBoxLayout;
+    // Clear every field of the window, as the menu item N19 does.
+    Button11 = Named(new TButton, "Button11");
+    Button11->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    Button11->SetHint(QStringLiteral("Очистить настройки (в программе)"));
+    Button11->setFixedSize(28, 28);
+    historyButtons->addWidget(Button11);
     Button37 = Named(new TButton, "Button37");
     Button37->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     Button37->SetHint(QStringLiteral("Удалить записи из устройства"));
@@ -522,6 +528,7 @@ void TGpsConfForm::BindFrameEvents()
 
     // Around the pages.
     Button5->OnClick = on(&TGpsConfForm::Button5Click);
+    Button11->OnClick = on(&TGpsConfForm::ButtonResetClick);
     Button37->OnClick = on(&TGpsConfForm::Button11Click);
     Open->OnClick = on(&TGpsConfForm::OpenClick);
     SaveAs->OnClick = on(&TGpsConfForm::SaveAsClick);

@@ -225,6 +225,7 @@ struct TGpsConfFormControls : public Ui::SimpleViewPage,
     TGroupBox* ParameterBox = nullptr;
     TPageControl* PageControl1 = nullptr;
     TButton* Button5 = nullptr;
+    TButton* Button11 = nullptr; // beside the log: clear the fields in the program
     TButton* Button37 = nullptr; // beside the log: erase the terminal's records
     TCheckBox* UnReadBox = nullptr;
     TCheckBox* CheckBox12 = nullptr;

@@ -159,7 +159,9 @@ TEST_F(LanguageSwitch, SwitchWithoutSenderSetsCaptionsOnly)
     EXPECT_EQ(f.NavigationMenu->Caption(), QStringLiteral("Навигация"));
     EXPECT_EQ(f.TabSheet10->Caption(), QStringLiteral("Простой вид"));
     EXPECT_EQ(f.TreeView1->Items().GetFirstNode()->Text(), QStringLiteral("Простой вид"));
-    EXPECT_EQ(f.N19->Caption(), QStringLiteral("Очистить настройки в программе"));
+    // The start-up switch copied the Russian hint of Button11; this one leaves it.
+    EXPECT_EQ(f.N19->Caption(), QStringLiteral("Очистить настройки (в программе)"));
+    EXPECT_EQ(f.Button11->Hint(), QStringLiteral("Clear fields (in program)"));
 }
 
 TEST_F(LanguageSwitch, TwoSwitchesLeaveChoicesAndEnabledStatesAlone)
@@ -261,7 +263,7 @@ const std::map<int, QStringList>& PendingControls()
 {
     static const std::map<int, QStringList> pending = {
         // Issue 4: buttons of the frame that are not built yet.
-        {4, {"Button11", "ButtonLoadCan", "Button27"}},
+        {4, {"ButtonLoadCan", "Button27"}},
         // Issue 8: connection, recording, server, motion, voice, roaming and input pages.
         {8, {
             "ALARMIN", "ALARMSTATE", "Button103", "Button104", "Button105", "Button108", "Button109", "Button118",
