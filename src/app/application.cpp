@@ -4,6 +4,8 @@
 
 #include "core/gpsconfform.h"
 #include "core/messagelog.h"
+#include "server/commanddialog.h"
+#include "server/serverwindow.h"
 #include "server/serverwindows.h"
 #include "vcl/dialogs.h"
 
@@ -69,8 +71,8 @@ int RunApplication(int argc, char** argv)
     try {
         // The windows, in this order; they live until the program ends.
         TGpsConfForm form;
-        TLoadFromServer loadFromServer;
-        TSendCommandForm sendCommandForm;
+        TLoadFromServerWindow loadFromServer;
+        TSendCommandDialog sendCommandForm;
         TWaitForm waitForm;
         LoadFromServer = &loadFromServer;
         SendCommandForm = &sendCommandForm;

@@ -182,8 +182,6 @@ void TGpsConfForm::BuildFrame()
     Ui::CheckPassengerFlowPage::setupUi(TabSheet49 = new TTabSheet);
     Ui::CanControlPage::setupUi(CANControl = new TTabSheet);
     Ui::AboutPage::setupUi(TabSheet16 = new TTabSheet);
-    // Numbered rows of controls are made in code, each family from one definition.
-    BuildPageFamilies(*this);
     PageControl1 = Named(new TPageControl, "PageControl1");
     PageControl1->setUsesScrollButtons(true);
     // The page area fits the window; later pages scroll inside rather than grow it.
@@ -364,16 +362,37 @@ void TGpsConfForm::BuildFrame()
         t->SetInterval(interval);
         return t;
     };
-    Timer1 = newTimer("Timer1", 1000);
-    Timer2 = newTimer("Timer2", 1000);
-    TimerBLE = newTimer("TimerBLE", 1000);
+    Timer1 = newTimer("Timer1", 75);
+    Timer2 = newTimer("Timer2", 500);
+    TimerBLE = newTimer("TimerBLE", 500);
     TimerAccel = newTimer("TimerAccel", 100);
+    Timer3 = newTimer("Timer3", 200);
+    Timer8 = newTimer("Timer8", 10000);
+    TimerGSM = newTimer("TimerGSM", 250);
+    TimerWiFi = newTimer("TimerWiFi", 250);
+    TimerTacho = newTimer("TimerTacho", 500);
+    TimerModbus = newTimer("TimerModbus", 500);
+    TimerPP = newTimer("TimerPP", 500);
+    TimerZaprav = newTimer("TimerZaprav", 500);
+    TimerFlood = newTimer("TimerFlood", 100);
+    Timer4 = newTimer("Timer4", 250);
+    Timer5 = newTimer("Timer5", 250);
+    Timer6 = newTimer("Timer6", 250);
+    Timer7 = newTimer("Timer7", 250);
+    Timer9 = newTimer("Timer9", 250);
+    TimerCC = newTimer("TimerCC", 1000);
+    Timer1wire = newTimer("Timer1wire", 1500);
     // The search timer starts when the window is first shown: its first pass
     // comes 1 s later.
     FindDevTimer = newTimer("FindDevTimer", 1000);
     FindDevTimer->SetTag(1);
     SuperUpdate = Named(new TButton(this), "SuperUpdate");
     SuperUpdate->SetVisible(false);
+
+    // Numbered rows of controls are made in code, each family from one
+    // definition; every page is in the window by now, so builders find
+    // their places by name.
+    BuildPageFamilies(*this);
 
     BuildTree();
     BuildMenu();

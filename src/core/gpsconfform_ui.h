@@ -254,5 +254,21 @@ struct TGpsConfFormControls : public Ui::SimpleViewPage,
     TTimer* Timer2 = nullptr;    // fuel-level sensor check
     TTimer* TimerBLE = nullptr;  // Bluetooth sensor check
     TTimer* TimerAccel = nullptr; // accelerometer check
+    TTimer* Timer4 = nullptr;     // CAN protocol test: main page
+    TTimer* Timer5 = nullptr;     // CAN protocol test: discrete parameters
+    TTimer* Timer6 = nullptr;     // CAN protocol test: other
+    TTimer* Timer7 = nullptr;     // CAN protocol test: common
+    TTimer* Timer9 = nullptr;     // CAN states test
+    TTimer* TimerCC = nullptr;    // J1939 parameter read
+    TTimer* Timer1wire = nullptr; // 1-Wire temperature check
+    TTimer* Timer3 = nullptr;     // input and output test
+    TTimer* Timer8 = nullptr;     // input and output test: frequencies
+    TTimer* TimerGSM = nullptr;   // GSM ONLINE monitor
+    TTimer* TimerWiFi = nullptr;  // Wi-Fi check
+    TTimer* TimerTacho = nullptr; // tachograph check
+    TTimer* TimerModbus = nullptr; // Modbus check
+    TTimer* TimerPP = nullptr;    // passenger-flow check
+    TTimer* TimerZaprav = nullptr; // fuel-dispenser check
+    TTimer* TimerFlood = nullptr; // developer command repeat
 
 };

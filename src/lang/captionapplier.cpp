@@ -485,6 +485,8 @@ QList<CaptionProblem> ApplyCaptionRows(const CaptionCatalogue& catalogue, int la
     for (const CaptionSection& section : catalogue.Sections()) {
         if (!sections.isEmpty() && !sections.contains(section.id))
             continue;
+        if (!section.window.isEmpty() && !target.windows.contains(section.window))
+            continue;
         for (const CaptionRow& row : section.rows)
             walk.Row(row);
     }

@@ -290,6 +290,7 @@ CaptionCatalogue CaptionCatalogue::FromJson(const QByteArray& json, const QStrin
         CaptionSection section;
         section.id = so.value(QLatin1String("id")).toString();
         section.title = so.value(QLatin1String("title")).toString();
+        section.window = so.value(QLatin1String("window")).toString();
         if (section.id.isEmpty() || ids.contains(section.id)) {
             errors->append(QStringLiteral("%1: section without a unique id (\"%2\")").arg(fileName, section.id));
             continue;

@@ -91,6 +91,10 @@ struct CaptionRow {
 struct CaptionSection {
     QString id;
     QString title;
+    // The other window whose controls the rows name ("LoadFromServer"); empty
+    // for the main window. Such a section is left out while that window does
+    // not exist.
+    QString window;
     QList<CaptionRow> rows;
 };
 

@@ -1,0 +1,249 @@
+// The configuration-server window and its one-command dialog as forms: every
+// control their inventory lists exists with its kind, and the main window's
+// caption sets give them the catalogued texts, shown or not. Also the pictures
+// of the device page, which follow the language through their twins.
+#include "core/gpsconfform.h"
+#include "core/programdir.h"
+#include "lang/captionapplier.h"
+#include "lang/captioncatalogue.h"
+#include "lang/formlanguage.h"
+#include "server/commanddialog.h"
+#include "server/serverwindow.h"
+#include "vcl/dialogs_fake.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+QList<QStringList> ReadTable(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    QList<QStringList> rows;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    for (int i = 1; i < lines.size(); ++i)
+        if (!lines[i].isEmpty())
+            rows << QString::fromUtf8(lines[i]).split(QLatin1Char('\t'));
+    return rows;
+}
+
+QString InventoryPath(const QString& window)
+{
+    return QStringLiteral(ZD_TEST_SOURCE_DIR) + QStringLiteral("/../../docs/inventory/windows/") + window
+           + QStringLiteral(".tsv");
+}
+
+// The text a catalogue property shows on a control of the two windows.
+std::optional<QString> Shown(QObject* o, const CaptionProp& p)
+{
+    if (p.kind == CaptionProp::Cells) {
+        auto* g = qobject_cast<TStringGrid*>(o);
+        return g ? std::optional<QString>(g->Cells(p.first, p.last)) : std::nullopt;
+    }
+    if (p.kind != CaptionProp::Caption)
+        return std::nullopt;
+    if (auto* a = qobject_cast<QAction*>(o))
+        return a->text();
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w)
+        return std::nullopt;
+    if (w->isWindow())
+        return w->windowTitle();
+    if (auto* t = qobject_cast<TTabSheet*>(w))
+        return t->Caption();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    return std::nullopt;
+}
+
+class Windows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile f(SettingsFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[FILE]\r\nLastVornDB=quiet.zdb\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\n"
+                "AutoCheckUpdates=0\r\n");
+        f.close();
+        form.emplace();
+        LoadFromServer = &server;
+        SendCommandForm = &dialog;
+    }
+    void TearDown() override
+    {
+        LoadFromServer = nullptr;
+        SendCommandForm = nullptr;
+    }
+
+    QWidget* Window(const QString& name)
+    {
+        if (name == QLatin1String("LoadFromServer"))
+            return &server;
+        if (name == QLatin1String("SendCommandForm"))
+            return &dialog;
+        return nullptr;
+    }
+
+    // "LoadFromServer.Label1", "SendCommandForm", ...
+    QObject* Resolve(const QString& name)
+    {
+        const int dot = name.indexOf(QLatin1Char('.'));
+        QWidget* window = Window(dot < 0 ? name : name.left(dot));
+        if (!window || dot < 0)
+            return window;
+        return window->findChild<QObject*>(name.mid(dot + 1));
+    }
+
+    static QList<const CaptionSection*> WindowSections()
+    {
+        QList<const CaptionSection*> out;
+        for (const CaptionSection& s : CaptionCatalogue::Captions().Sections())
+            if (!s.window.isEmpty())
+                out << &s;
+        return out;
+    }
+
+    TScopedDialogs dialogs;
+    TLoadFromServerWindow server;
+    TSendCommandDialog dialog;
+    std::optional<TGpsConfForm> form;
+};
+
+TEST_F(Windows, EveryListedControlExistsWithItsKind)
+{
+    for (const QString& window : {QStringLiteral("LoadFromServer"), QStringLiteral("SendCommandForm")}) {
+        const QList<QStringList> rows = ReadTable(InventoryPath(window));
+        ASSERT_GT(rows.size(), 1) << window.toStdString();
+        for (const QStringList& r : rows) {
+            ASSERT_EQ(r.size(), 4);
+            EXPECT_EQ(r[0], window);
+            QObject* o = r[1] == window ? Window(window) : Window(window)->findChild<QObject*>(r[1]);
+            ASSERT_NE(o, nullptr) << r[1].toStdString();
+            EXPECT_STREQ(o->metaObject()->className(), r[2].toUtf8().constData()) << r[1].toStdString();
+        }
+    }
+}
+
+// The main window's own language switch reaches both windows, hidden as they are.
+TEST_F(Windows, BothCaptionSetsGiveTheCataloguedTexts)
+{
+    const QList<const CaptionSection*> sections = WindowSections();
+    ASSERT_EQ(sections.size(), 2);
+    QStringList ids;
+    for (const CaptionSection* s : sections)
+        ids << s->id;
+    for (int language : {1, 0, 1}) {
+        language == 0 ? form->N5Click(nullptr) : form->English1Click(nullptr);
+        for (const CaptionProblem& p : ApplyCaptionSet(language, LanguageTarget(*form, nullptr)))
+            EXPECT_FALSE(ids.contains(p.section)) << p.ToString().toStdString();
+        for (const CaptionSection* s : sections) {
+            for (const CaptionRow& row : s->rows) {
+                const CaptionValue& v = row.Value(language);
+                ASSERT_TRUE(v.hasLiteral) << s->id.toStdString() << " row " << row.number;
+                for (const QString& name : row.controls) {
+                    QObject* o = Resolve(name);
+                    ASSERT_NE(o, nullptr) << name.toStdString();
+                    const std::optional<QString> shown = Shown(o, row.prop);
+                    ASSERT_TRUE(shown.has_value()) << name.toStdString();
+                    EXPECT_EQ(*shown, v.text) << "language " << language << ": " << name.toStdString();
+                }
+            }
+        }
+    }
+    // The ribbon's buttons show their actions' captions.
+    EXPECT_EQ(server.LoadFromServerAction6Button->text(),
+              QStringLiteral("Recognize commands from the server and fill in the program fields"));
+    EXPECT_EQ(server.LoadFromServerLoadZqcButton->text(), QStringLiteral("Load commands from the .zqc file"));
+    EXPECT_EQ(server.CommandsGrid->Cells(3, 0), QStringLiteral("In device"));
+}
+
+// Without the two windows (a main window alone, as most tests make it) their
+// rows are left out, not reported; with a window present a missing control
+// of it still is.
+TEST_F(Windows, RowsOfAnAbsentWindowAreLeftOut)
+{
+    LoadFromServer = nullptr;
+    SendCommandForm = nullptr;
+    QStringList ids;
+    for (const CaptionSection* s : WindowSections())
+        ids << s->id;
+    for (int language : {0, 1})
+        for (const CaptionProblem& p : ApplyCaptionSet(language, LanguageTarget(*form, nullptr)))
+            EXPECT_FALSE(ids.contains(p.section)) << p.ToString().toStdString();
+
+    QStringList errors;
+    const CaptionCatalogue cat = CaptionCatalogue::FromJson(
+        R"({"sections":[{"id":"w","title":"t","window":"LoadFromServer","rows":[
+            {"c":"LoadFromServer.NoSuchLabel","p":"Caption","ru":"а","en":"a"},
+            {"c":"LoadFromServer.Label1","p":"Caption","ru":"б","en":"b"}]}]})",
+        QStringLiteral("test"), &errors);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    CaptionTarget absent;
+    absent.root = &*form;
+    EXPECT_TRUE(ApplyCaptionRows(cat, 1, absent).isEmpty());
+    CaptionTarget present = absent;
+    present.windows.insert(QStringLiteral("LoadFromServer"), &server);
+    const QList<CaptionProblem> problems = ApplyCaptionRows(cat, 1, present);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].control, QStringLiteral("LoadFromServer.NoSuchLabel"));
+    EXPECT_EQ(server.Label1->text(), QStringLiteral("b"));
+}
+
+// Each picture of the page "Об устройстве" shows its twin of the chosen language.
+TEST_F(Windows, DevicePagePicturesFollowTheLanguage)
+{
+    const char* const names[] = {"BlankAbout", "Im1wire", "Im2SIM",  "Im485",  "ImAnalog12", "ImCAN",    "ImGLONASS", "ImGOLOS",
+                                 "ImIn12",     "ImIn34",  "ImIn78",  "ImOut1", "ImOut2",     "ImZarjad", "ImS1wire"};
+    for (int language : {1, 0}) {
+        language == 0 ? form->N5Click(nullptr) : form->English1Click(nullptr);
+        for (const char* n : names) {
+            const QString name = QString::fromLatin1(n);
+            auto* shown = form->findChild<TImage*>(name);
+            auto* rus = form->findChild<TImage*>(QStringLiteral("_RUS") + name);
+            auto* eng = form->findChild<TImage*>(QStringLiteral("_ENG") + name);
+            ASSERT_TRUE(shown && rus && eng) << n;
+            ASSERT_FALSE(rus->Picture().Empty()) << n;
+            ASSERT_FALSE(eng->Picture().Empty()) << n;
+            EXPECT_FALSE(rus->Visible() || eng->Visible()) << n;
+            const QImage want = (language == 0 ? rus : eng)->Picture().Pixmap().toImage();
+            const QImage other = (language == 0 ? eng : rus)->Picture().Pixmap().toImage();
+            EXPECT_EQ(shown->Picture().Pixmap().toImage(), want) << n << " language " << language;
+            EXPECT_NE(shown->Picture().Pixmap().toImage(), other) << n << " language " << language;
+        }
+    }
+}
+
+// Pictures of the two windows for review; only when a folder is named.
+TEST_F(Windows, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("ZD_PAGE_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
+    QDir().mkpath(dir);
+    server.show();
+    dialog.show();
+    for (int language : {0, 1}) {
+        language == 0 ? form->N5Click(nullptr) : form->English1Click(nullptr);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        for (QWidget* w : {static_cast<QWidget*>(&server), static_cast<QWidget*>(&dialog)}) {
+            const QString file = QStringLiteral("%1/%2_%3.png").arg(dir, w->objectName(), language == 0 ? "ru" : "en");
+            EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
+        }
+    }
+}
+
+}  // namespace
