@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QRadioButton>
-#include <iostream>
 #include <map>
 
 namespace {
@@ -239,8 +238,6 @@ TEST_F(LanguageSwitch, NeitherLanguageRunsNoCaptionSet)
     EXPECT_TRUE(f.N5->Checked());
 }
 
-bool IsPending(const QString& control);
-
 // Both caption sets on the frame's own sections find every control they name.
 TEST_F(LanguageSwitch, FrameSectionsApplyWithoutProblems)
 {
@@ -249,121 +246,23 @@ TEST_F(LanguageSwitch, FrameSectionsApplyWithoutProblems)
         const auto problems = ApplyCaptionRows(CaptionCatalogue::Captions(), language, LanguageTarget(f, &f),
                                                {"menu", "around-pages"});
         for (const CaptionProblem& p : problems)
-            if (!IsPending(p.control))
-                ADD_FAILURE() << qPrintable(p.ToString());
+            ADD_FAILURE() << qPrintable(p.ToString());
     }
     EXPECT_EQ(f.CheckBox12->Caption(), QStringLiteral("Защищать"));
     EXPECT_EQ(f.Delete->Caption(), QStringLiteral("Удалить из ZDB"));
-}
-
-// Controls that rows of the copy phase and the switch name, on pages whose
-// issue is still open. Each page issue removes its entries as its pages
-// arrive; a row naming anything else that is missing fails the walk.
-const std::map<int, QStringList>& PendingControls()
-{
-    static const std::map<int, QStringList> pending = {
-        // Issue 4: buttons of the frame that are not built yet.
-        {4, {"ButtonLoadCan", "Button27"}},
-        // Issue 8: connection, recording, server, motion, voice, roaming and input pages.
-        {8, {
-            "ALARMIN", "ALARMSTATE", "Button103", "Button104", "Button105", "Button108", "Button109", "Button118",
-            "Button119", "Button121", "Button122", "Button123", "Button126", "Button128", "Button129", "Button20",
-            "Button39", "Button40", "Button48", "Button49", "Button61", "Button64", "Button67", "Button68",
-            "Button72", "Button73", "Button74", "Button75", "Button76", "Button77", "Button8", "Button82",
-            "Button83", "Button84", "Button85", "Button86", "Button87", "Button88", "Button89", "Button93",
-            "Button94", "Button95", "Button96", "Button97", "Button98", "CheckBox10", "DRVBRKPOROG", "DRVBRKTIME",
-            "DRVEXTRPOROG", "DRVEXTRTIME", "DRVHOLEPOROG", "DRVHOLETIME", "DRVLEFTPOROG", "DRVLEFTTIME", "DRVOUT1",
-            "DRVOUT2", "DRVRIGHTPOROG", "DRVRIGHTTIME", "EVENT_MINUS8", "EVENT_PLUS8", "GroupBox46", "GroupBox47",
-            "GroupBox50", "GroupBox51", "GroupBox52", "GroupBox53", "GroupBox54", "GroupBox55", "GroupBox56",
-            "GroupBox57", "GroupBox66", "Image26", "InputBox2", "InputBox3", "InputBox4", "InputBox6", "InputBox7",
-            "InputBox8", "Label310", "Label311", "Label317", "Label318", "Label319", "Label321", "Label322",
-            "Label327", "Label328", "Label329", "Label341", "Label342", "Label355", "Label356", "Label357",
-            "Label359", "Label361", "Label362", "Label363", "Label373", "Label435", "Label458", "Label466",
-            "Label467", "Label470", "Label471", "Label476", "Label609", "Label613", "Label615", "Label619",
-            "Label621", "Label623", "Label625", "Label627", "Label633", "Label645", "Label647", "Label649",
-            "Label651", "Label653", "Label654", "Label655", "Label696", "Label699", "Label703", "Label735",
-            "Label737", "Label739", "Label740", "Label741", "Label742", "Label746", "Label749", "MAINTRANSPORT",
-            "PARALLELTRANSPORT", "StopInputComboBox", "WiFiKey",
-        }},
-        // Issue 9: events, control points, GLONASS, 1-Wire, RS-485, Modbus, Bluetooth, cameras, RS-232, CAN.
-        {9, {
-            "Brake", "Button22", "Button42", "Button53", "Button55", "CameraEventperiod1", "CameraEventperiod10",
-            "CameraEventperiod11", "CameraEventperiod12", "CameraEventperiod13", "CameraEventperiod14",
-            "CameraEventperiod15", "CameraEventperiod16", "CameraEventperiod2", "CameraEventperiod3",
-            "CameraEventperiod4", "CameraEventperiod5", "CameraEventperiod6", "CameraEventperiod7",
-            "CameraEventperiod8", "CameraEventperiod9", "Cameraperiod1", "Cameraperiod10", "Cameraperiod11",
-            "Cameraperiod12", "Cameraperiod13", "Cameraperiod14", "Cameraperiod15", "Cameraperiod16",
-            "Cameraperiod2", "Cameraperiod3", "Cameraperiod4", "Cameraperiod5", "Cameraperiod6", "Cameraperiod7",
-            "Cameraperiod8", "Cameraperiod9", "Camerasend1", "Camerasend10", "Camerasend11", "Camerasend12",
-            "Camerasend13", "Camerasend14", "Camerasend15", "Camerasend16", "Camerasend2", "Camerasend3",
-            "Camerasend4", "Camerasend5", "Camerasend6", "Camerasend7", "Camerasend8", "Camerasend9", "CanPeriod",
-            "CheckBox9", "Clean485", "ClearCAN", "Clutch", "ComboBoxFA1", "ComboBoxFA2", "ComboBoxFA3",
-            "ComboBoxFA4", "ComboBoxFA5", "ComboBoxFA6", "ComboBoxFA7", "ComboBoxFA8", "Cruise", "DPointclr1",
-            "DPointclr2", "DPointclr3", "DPointset1", "DPointset2", "DPointset3", "EVENT_MINUS3", "EVENT_PLUS3",
-            "Eventexpand1", "Eventexpand10", "Eventexpand11", "Eventexpand12", "Eventexpand13", "Eventexpand14",
-            "Eventexpand15", "Eventexpand16", "Eventexpand2", "Eventexpand3", "Eventexpand4", "Eventexpand5",
-            "Eventexpand6", "Eventexpand7", "Eventexpand8", "Eventexpand9", "GONETSOUT1", "GONETSOUT2",
-            "GroupBox17", "GroupBox44", "HISENSE", "HISENSE1", "IRIDCP1", "IRIDCP2", "IRIDCP3", "IRIDCP4",
-            "IRIDCP5", "IRIDCP6", "IRIDControlPoints", "IRIDFixTimeReport", "IRIDInputsTrigger", "IRIDOUT1",
-            "IRIDOUT2", "IRIDParking", "IRIDTIME1", "IRIDTIME2", "IRIDTIME3", "IRIDTIME4", "IRIDTransferPeriod",
-            "Idle", "Kickdown", "LLSPeriod1234", "LLSPeriod1234_", "LLSPeriod5678", "LLSPeriod5678_", "LLSWIDE",
-            "LLSWIDE_", "Label133", "Label165", "Label167", "Label168", "Label169", "Label170", "Label174",
-            "Label175", "Label176", "Label268", "Label270", "Label271", "Label272", "Label273", "Label280",
-            "Label281", "Label296", "Label298", "Label299", "Label300", "Label306", "Label465", "Label656",
-            "Label673", "Label734", "LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "MODBUSID", "Makeshot1",
-            "Makeshot10", "Makeshot11", "Makeshot12", "Makeshot13", "Makeshot14", "Makeshot15", "Makeshot16",
-            "Makeshot2", "Makeshot3", "Makeshot4", "Makeshot5", "Makeshot6", "Makeshot7", "Makeshot8", "Makeshot9",
-            "Panel149", "Panel318", "Panel319", "Panel367", "PeriodWritePP", "PeriodWritePP1", "RS232MODE",
-            "RS485MODE2", "SEND_GOLOS1", "SEND_GOLOS6", "SEND_GOLOS8", "SEND_GPRS1", "SEND_GPRS6", "SEND_GPRS8",
-            "Setupcamera1", "Setupcamera10", "Setupcamera11", "Setupcamera12", "Setupcamera13", "Setupcamera14",
-            "Setupcamera15", "Setupcamera16", "Setupcamera2", "Setupcamera3", "Setupcamera4", "Setupcamera5",
-            "Setupcamera6", "Setupcamera7", "Setupcamera8", "Setupcamera9", "SpeedLiminOut1", "SpeedLimitOut2",
-            "WRITE_POINT1", "WRITE_POINT6", "WRITE_POINT8", "temper1id", "temper2id", "temper3id", "temper4id",
-            "temper5id", "temper6id", "temper7id", "temper8id",
-        }},
-        // Issue 10: security, misc, program settings, device, check pages, About; server window.
-        {10, {
-            "InMode1", "InMode2", "InMode3", "InMode4", "InMode5", "InMode6", "InMode7", "InMode8", "Label461",
-            "Label462", "LabelAboutAV", "LabelSource", "NOSMSLEVEL", "Program", "StartStopGSM", "StartStopWiFi",
-        }},
-    };
-    return pending;
-}
-
-bool IsPending(const QString& control)
-{
-    for (const auto& [issue, names] : PendingControls())
-        if (names.contains(control))
-            return true;
-    return false;
 }
 
 TEST_F(LanguageSwitch, WholeCatalogueNamesExistingControls)
 {
     EXPECT_TRUE(CaptionCatalogue::BuiltinErrors().isEmpty()) << qPrintable(CaptionCatalogue::BuiltinErrors().join('\n'));
     TGpsConfForm f;
-    QSet<QString> pending;
-    for (const auto& [issue, names] : PendingControls())
-        for (const QString& n : names)
-            pending.insert(n);
-    QSet<QString> seen;
     for (int language : {0, 1}) {
         const CaptionTarget target = LanguageTarget(f, &f);
         for (const CaptionCatalogue* cat :
-             {&CaptionCatalogue::Captions(), &CaptionCatalogue::CopyPhase(), &CaptionCatalogue::LanguageSwitch()}) {
-            for (const CaptionProblem& p : ApplyCaptionRows(*cat, language, target)) {
-                if (pending.contains(p.control)) {
-                    seen.insert(p.control);
-                    continue;
-                }
+             {&CaptionCatalogue::Captions(), &CaptionCatalogue::CopyPhase(), &CaptionCatalogue::LanguageSwitch()})
+            for (const CaptionProblem& p : ApplyCaptionRows(*cat, language, target))
                 ADD_FAILURE() << qPrintable(p.ToString());
-            }
-        }
     }
-    // Entries whose control has arrived are left for their page issue to remove.
-    for (const QString& n : pending)
-        if (!seen.contains(n))
-            std::cout << "[ note ] pending control now present: " << qPrintable(n) << '\n';
 }
 
 } // namespace
