@@ -46,4 +46,7 @@ void BuildTachographRows(TGpsConfForm& form)
 void BuildDiagnosticFamilies(TGpsConfForm& form)
 {
     BuildTachographRows(form);
+    // The J1939 parameter names are long; start-up doubles the name column.
+    for (TStringGrid* g : {form.CAN_PARAMS, form.NEW_CAN_PARAMS})
+        g->SetDefaultColWidth(120);
 }
