@@ -3,7 +3,30 @@
 // Modbus rows and the like) are made in code from one definition each, with
 // their stored names, so the catalogue, the key filters and the read and
 // write code find them by name like any control of a form.
+#include <QString>
+
+class QWidget;
 class TGpsConfForm;
+class TLabel;
+class TLabeledEdit;
+
+namespace families {
+
+// A control of the family under its stored name.
+template <class T>
+T* Make(QWidget* parent, const QString& name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+TLabel* NamedLabel(QWidget* parent, const QString& name, const QString& caption);
+// A labelled edit; a positive maxLength limits typing.
+TLabeledEdit* NamedEdit(QWidget* parent, const QString& name, const QString& label, const QString& text,
+                        int maxLength = 0);
+
+} // namespace families
 
 void BuildPageFamilies(TGpsConfForm& form);
 

@@ -17,13 +17,9 @@
 
 namespace {
 
-template <class T>
-T* Make(QWidget* parent, const QString& name)
-{
-    auto* c = new T(parent);
-    c->setObjectName(name);
-    return c;
-}
+using families::Make;
+using families::NamedEdit;
+using families::NamedLabel;
 
 TShape* Lamp(QWidget* parent, const QString& name)
 {
@@ -35,9 +31,7 @@ TShape* Lamp(QWidget* parent, const QString& name)
 
 TLabeledEdit* Field(QWidget* parent, const QString& name, const QString& caption, const QString& text, int width)
 {
-    auto* e = Make<TLabeledEdit>(parent, name);
-    e->setLabelText(caption);
-    e->SetText(text);
+    auto* e = NamedEdit(parent, name, caption, text);
     e->setFixedWidth(width);
     return e;
 }

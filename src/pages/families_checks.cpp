@@ -10,13 +10,9 @@
 
 namespace {
 
-template <class T>
-T* Make(QWidget* parent, const QString& name)
-{
-    auto* c = new T(parent);
-    c->setObjectName(name);
-    return c;
-}
+using families::Make;
+using families::NamedEdit;
+using families::NamedLabel;
 
 // Value panels show their frame, as the stored window draws them sunken.
 TPanel* ValuePanel(QWidget* parent, const QString& name)

@@ -14,13 +14,9 @@
 
 namespace {
 
-template <class T>
-T* Make(QWidget* parent, const QString& name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
+using families::Make;
+using families::NamedEdit;
+using families::NamedLabel;
 
 QString Numbered(const char* pattern, int n) { return QString::fromLatin1(pattern).arg(n); }
 
@@ -32,12 +28,6 @@ TCheckBox* Check(QWidget* parent, const QString& name, const QString& caption = 
     return box;
 }
 
-TLabel* Label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* label = Make<TLabel>(parent, name);
-    label->SetCaption(caption);
-    return label;
-}
 
 TEdit* Edit(QWidget* parent, const QString& name, const QString& text, int maxLength, int width = 0)
 {
@@ -49,16 +39,6 @@ TEdit* Edit(QWidget* parent, const QString& name, const QString& text, int maxLe
     return edit;
 }
 
-TLabeledEdit* LabeledEdit(QWidget* parent, const QString& name, const QString& label, const QString& text,
-                          int maxLength = 0)
-{
-    auto* edit = Make<TLabeledEdit>(parent, name);
-    edit->setLabelText(label);
-    if (maxLength > 0)
-        edit->SetMaxLength(maxLength);
-    edit->SetText(text);
-    return edit;
-}
 
 TComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items, int width = 0)
 {
@@ -136,13 +116,13 @@ void BuildActions(QGridLayout* grid, const TActionNames& names, int column)
     QWidget* p = grid->parentWidget();
     auto* actions = new QGridLayout;
     actions->setHorizontalSpacing(8);
-    actions->addWidget(Label(p, QLatin1String(names.labels[0]), QString::fromUtf16(ActionHeader)), 0, 0, 1, 3);
+    actions->addWidget(NamedLabel(p, QLatin1String(names.labels[0]), QString::fromUtf16(ActionHeader)), 0, 0, 1, 3);
     for (int r = 0; r < 4; ++r) {
-        actions->addWidget(Label(p, QLatin1String(names.labels[r + 1]), QString::fromUtf16(ActionRows[r])), r + 1, 0);
+        actions->addWidget(NamedLabel(p, QLatin1String(names.labels[r + 1]), QString::fromUtf16(ActionRows[r])), r + 1, 0);
         actions->addWidget(Check(p, names.boxes[2 * r]), r + 1, 1);
         actions->addWidget(Check(p, names.boxes[2 * r + 1]), r + 1, 2);
     }
-    actions->addWidget(Label(p, QLatin1String(names.labels[5]), QStringLiteral("Замыкание входа")), 5, 0);
+    actions->addWidget(NamedLabel(p, QLatin1String(names.labels[5]), QStringLiteral("Замыкание входа")), 5, 0);
     actions->addWidget(Combo(p, names.virtIn, VirtualInputs(), 50), 5, 1);
     actions->addWidget(Combo(p, names.virtOut, VirtualInputs(), 50), 5, 2);
     grid->addLayout(actions, 0, column, 3, 1);
@@ -178,10 +158,10 @@ void BuildStaticPoints(TGpsConfForm& form)
         position->addWidget(Edit(p, name("Point%1Lonmm"), QString(), 5, 56));
         position->addStretch();
         grid->addLayout(position, 0, 0, 1, 2);
-        grid->addWidget(LabeledEdit(p, name("Point%1Name"), QStringLiteral("Имя"), name("Point %1"), 9), 1, 0);
-        grid->addWidget(LabeledEdit(p, name("Point%1Rad"), QStringLiteral("Рад"), QStringLiteral("50")), 1, 1);
-        grid->addWidget(LabeledEdit(p, name("Point%1Tel"), QStringLiteral("Тел"), QString(), 15), 2, 0);
-        grid->addWidget(LabeledEdit(p, name("PointTime%1"), QStringLiteral("Задержка сработки, сек"), QStringLiteral("0"), 4),
+        grid->addWidget(NamedEdit(p, name("Point%1Name"), QStringLiteral("Имя"), name("Point %1"), 9), 1, 0);
+        grid->addWidget(NamedEdit(p, name("Point%1Rad"), QStringLiteral("Рад"), QStringLiteral("50")), 1, 1);
+        grid->addWidget(NamedEdit(p, name("Point%1Tel"), QStringLiteral("Тел"), QString(), 15), 2, 0);
+        grid->addWidget(NamedEdit(p, name("PointTime%1"), QStringLiteral("Задержка сработки, сек"), QStringLiteral("0"), 4),
                         2, 1);
         TActionNames actions{{def.labels[0], def.labels[1], def.labels[2], def.labels[3], def.labels[4], def.labels[5]},
                              {name("Point%1InOut"), name("Point%1OutOut"), name("Point%1InOut2"), name("Point%1OutOut2"),
@@ -228,15 +208,15 @@ void BuildDynamicPoints(TGpsConfForm& form)
         QGridLayout* grid = grids[n - 1];
         QWidget* p = grid->parentWidget();
         const auto name = [n](const char* pattern) { return QString::fromLatin1(pattern).arg(n); };
-        grid->addWidget(LabeledEdit(p, name("DPointName%1"), QStringLiteral("Имя"), name("DPoint %1"), 9), 0, 0);
-        grid->addWidget(LabeledEdit(p, name("DPointRad%1"), QStringLiteral("Рад"), QStringLiteral("50")), 0, 1);
-        grid->addWidget(LabeledEdit(p, name("DPointTel%1"), QStringLiteral("Тел"), QString(), 15), 1, 0);
+        grid->addWidget(NamedEdit(p, name("DPointName%1"), QStringLiteral("Имя"), name("DPoint %1"), 9), 0, 0);
+        grid->addWidget(NamedEdit(p, name("DPointRad%1"), QStringLiteral("Рад"), QStringLiteral("50")), 0, 1);
+        grid->addWidget(NamedEdit(p, name("DPointTel%1"), QStringLiteral("Тел"), QString(), 15), 1, 0);
         grid->addWidget(
-            LabeledEdit(p, name("DPointTime%1"), QStringLiteral("Задержка сработки, сек"), QStringLiteral("0"), 4), 1, 1);
+            NamedEdit(p, name("DPointTime%1"), QStringLiteral("Задержка сработки, сек"), QStringLiteral("0"), 4), 1, 1);
         auto* triggers = new QGridLayout;
-        triggers->addWidget(Label(p, QLatin1String(def.setLabel), QStringLiteral("Установка:")), 0, 0);
+        triggers->addWidget(NamedLabel(p, QLatin1String(def.setLabel), QStringLiteral("Установка:")), 0, 0);
         triggers->addWidget(Combo(p, name("DPointset%1"), TriggerItems()), 0, 1);
-        triggers->addWidget(Label(p, QLatin1String(def.clearLabel), QStringLiteral("Снятие:")), 1, 0);
+        triggers->addWidget(NamedLabel(p, QLatin1String(def.clearLabel), QStringLiteral("Снятие:")), 1, 0);
         triggers->addWidget(Combo(p, name("DPointclr%1"), TriggerItems()), 1, 1);
         triggers->setColumnStretch(1, 1);
         grid->addLayout(triggers, 2, 0, 1, 2);
@@ -310,14 +290,14 @@ void BuildTemperatureSensors(TGpsConfForm& form)
         auto* column = new QVBoxLayout(group);
         // Sensor 1 starts unticked; the chain unticks the others when it first runs.
         column->addWidget(Check(group, Numbered("temper%1ch", n), Numbered("Датчик %1", n), n > 1));
-        column->addWidget(LabeledEdit(group, Numbered("temper%1id", n), QStringLiteral("Адрес"), QString()));
+        column->addWidget(NamedEdit(group, Numbered("temper%1id", n), QStringLiteral("Адрес"), QString()));
         auto* read = Make<TButton>(group, Numbered("temper%1read", n));
         read->SetCaption(QStringLiteral("Считать"));
         column->addWidget(read);
         auto* holder = Make<QWidget>(group, Numbered("TabSheet20Thermo%1", n));
         BuildThermometer(holder, n);
         column->addWidget(holder, 0, Qt::AlignHCenter);
-        column->addWidget(Label(group, Numbered("TemperLabel%1", n), QStringLiteral("0")), 0, Qt::AlignHCenter);
+        column->addWidget(NamedLabel(group, Numbered("TemperLabel%1", n), QStringLiteral("0")), 0, Qt::AlignHCenter);
         grid->addWidget(group, (n - 1) / 4, (n - 1) % 4);
     }
 }
@@ -332,7 +312,7 @@ void BuildFuelSensors(TGpsConfForm& form)
     // the two angles and the acceleration.
     const char16_t* heads[] = {u"Т<sup>о</sup>", u"∟ 1", u"∟ 2", u"↓g"};
     for (int r = 0; r < 4; ++r)
-        grid->addWidget(Label(p, Numbered("TabSheet26Head%1", r + 1), QString::fromUtf16(heads[r])), 4 + r, 0);
+        grid->addWidget(NamedLabel(p, Numbered("TabSheet26Head%1", r + 1), QString::fromUtf16(heads[r])), 4 + r, 0);
     for (int n = 1; n <= 8; ++n) {
         grid->addWidget(Check(p, Numbered("LLS%1", n), Numbered("Датчик %1", n)), 0, n);
         grid->addWidget(Edit(p, Numbered("LLSAddr%1", n), QString::number(n), 0, 60), 1, n);
@@ -347,11 +327,11 @@ void BuildFuelSensors(TGpsConfForm& form)
         level->SetBevelOuter(bvLowered);
         level->setMinimumHeight(22);
         grid->addWidget(level, 3, n);
-        grid->addWidget(Label(p, Numbered("LLSTemper%1", n), QStringLiteral("-")), 4, n, Qt::AlignHCenter);
-        grid->addWidget(Label(p, Numbered("ucAzimuth%1", n), QStringLiteral("-")), 5, n, Qt::AlignHCenter);
-        grid->addWidget(Label(p, Numbered("ucIncl%1", n), QStringLiteral("-")), 6, n, Qt::AlignHCenter);
-        grid->addWidget(Label(p, Numbered("ucAccel%1", n), QStringLiteral("-")), 7, n, Qt::AlignHCenter);
-        auto* age = Label(p, Numbered("LastValue%1", n), QStringLiteral("-"));
+        grid->addWidget(NamedLabel(p, Numbered("LLSTemper%1", n), QStringLiteral("-")), 4, n, Qt::AlignHCenter);
+        grid->addWidget(NamedLabel(p, Numbered("ucAzimuth%1", n), QStringLiteral("-")), 5, n, Qt::AlignHCenter);
+        grid->addWidget(NamedLabel(p, Numbered("ucIncl%1", n), QStringLiteral("-")), 6, n, Qt::AlignHCenter);
+        grid->addWidget(NamedLabel(p, Numbered("ucAccel%1", n), QStringLiteral("-")), 7, n, Qt::AlignHCenter);
+        auto* age = NamedLabel(p, Numbered("LastValue%1", n), QStringLiteral("-"));
         age->setVisible(false);
         grid->addWidget(age, 8, n);
     }

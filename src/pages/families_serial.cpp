@@ -19,29 +19,11 @@
 
 namespace {
 
-template <class T>
-T* Make(QWidget* parent, const QString& name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
+using families::Make;
+using families::NamedEdit;
+using families::NamedLabel;
 
-TLabeledEdit* MakeLabeled(QWidget* parent, const QString& name, const QString& label, const QString& text)
-{
-    auto* e = Make<TLabeledEdit>(parent, name);
-    e->setLabelText(label);
-    e->SetText(text);
-    return e;
-}
 
-// A label that only lays out a page; named after its sheet so it never clashes.
-TLabel* LayoutLabel(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* l = Make<TLabel>(parent, name);
-    l->SetCaption(text);
-    return l;
-}
 
 // --- "RS485 - MODBUS" ------------------------------------------------------------
 
@@ -60,11 +42,11 @@ void BuildModbusTemperatureRows(TGpsConfForm& form)
         auto* check = Make<TCheckBox>(box, QStringLiteral("CheckBoxMB%1").arg(n));
         check->setText(QStringLiteral("Датчик температуры %1").arg(n));
         TLabeledEdit* edits[] = {
-            MakeLabeled(box, QStringLiteral("AddressMB%1").arg(n), QStringLiteral("Address"), addresses[i]),
-            MakeLabeled(box, QStringLiteral("RegisterMB%1").arg(n), QStringLiteral("Register"), registers[i]),
-            MakeLabeled(box, QStringLiteral("CoefficientMB%1").arg(n), QStringLiteral("Coefficient (C/bit)"),
+            NamedEdit(box, QStringLiteral("AddressMB%1").arg(n), QStringLiteral("Address"), addresses[i]),
+            NamedEdit(box, QStringLiteral("RegisterMB%1").arg(n), QStringLiteral("Register"), registers[i]),
+            NamedEdit(box, QStringLiteral("CoefficientMB%1").arg(n), QStringLiteral("Coefficient (C/bit)"),
                         QStringLiteral("0.1")),
-            MakeLabeled(box, QStringLiteral("MODBUSCOMMANDS%1").arg(i + 1), QStringLiteral("Cmd"), QStringLiteral("04")),
+            NamedEdit(box, QStringLiteral("MODBUSCOMMANDS%1").arg(i + 1), QStringLiteral("Cmd"), QStringLiteral("04")),
         };
         grid->addWidget(check, i, 0, Qt::AlignBottom);
         for (int c = 0; c < 4; ++c) {
@@ -87,11 +69,11 @@ void BuildModbusLevelRows(TGpsConfForm& form)
     for (int n = 1; n <= 8; ++n) {
         const int row = (n - 1) / 4;
         const int col = (n - 1) % 4 * 3;
-        auto* addr = MakeLabeled(parent, QStringLiteral("MODBUSLLSA%1").arg(n), QStringLiteral("Addr%1").arg(n),
+        auto* addr = NamedEdit(parent, QStringLiteral("MODBUSLLSA%1").arg(n), QStringLiteral("Addr%1").arg(n),
                                  QStringLiteral("FF"));
-        auto* reg = MakeLabeled(parent, QStringLiteral("MODBUSLLSR%1").arg(n), QStringLiteral("Reg%1").arg(n),
+        auto* reg = NamedEdit(parent, QStringLiteral("MODBUSLLSR%1").arg(n), QStringLiteral("Reg%1").arg(n),
                                 QStringLiteral("FFFF"));
-        auto* cmd = MakeLabeled(parent, QStringLiteral("MODBUSCOMMANDS%1").arg(n + 4), QStringLiteral("Cmd"),
+        auto* cmd = NamedEdit(parent, QStringLiteral("MODBUSCOMMANDS%1").arg(n + 4), QStringLiteral("Cmd"),
                                 QStringLiteral("03"));
         grid->addWidget(addr, row, col);
         grid->addWidget(reg, row, col + 1);
@@ -131,7 +113,7 @@ void BuildChannelColumns(QWidget* parent, QGridLayout* grid, const QString& shee
     for (int ch = 0; ch < 16; ++ch) {
         const int top = ch / kPerBand * 3;
         const int col = ch % kPerBand + 1;
-        auto* number = LayoutLabel(parent, sheet + QStringLiteral("Channel%1").arg(ch), QString::number(ch));
+        auto* number = NamedLabel(parent, sheet + QStringLiteral("Channel%1").arg(ch), QString::number(ch));
         number->setAlignment(Qt::AlignCenter);
         auto* addr = Make<TEdit>(parent, addrPrefix + QString::number(ch));
         addr->SetMaxLength(2);
@@ -154,7 +136,7 @@ void BuildChannelColumns(QWidget* parent, QGridLayout* grid, const QString& shee
         legend->setSpacing(0);
         legend->setContentsMargins(0, 1, 0, 1);
         for (int i = 0; i < bits.size(); ++i) {
-            auto* l = LayoutLabel(parent, sheet + QStringLiteral("Band%1Bit%2").arg(band + 1).arg(i), bits[i]);
+            auto* l = NamedLabel(parent, sheet + QStringLiteral("Band%1Bit%2").arg(band + 1).arg(i), bits[i]);
             l->setFixedHeight(rowHeight);
             legend->addWidget(l);
         }
@@ -191,7 +173,7 @@ void BuildBluetoothChannels(TGpsConfForm& form)
     for (int n = 1; n <= 8; ++n) {
         const int row = (n - 1) % 4;
         const int col = (n - 1) / 4 * 3;
-        auto* number = LayoutLabel(box, QStringLiteral("BluetoothChannel%1").arg(n), QString::number(n));
+        auto* number = NamedLabel(box, QStringLiteral("BluetoothChannel%1").arg(n), QString::number(n));
         auto* addr = Make<TEdit>(box, QStringLiteral("BLEADDR%1").arg(n));
         addr->SetText(QStringLiteral("0"));
         addr->setAcceptDrops(true);
@@ -277,9 +259,9 @@ void BuildCameraRows(TGpsConfForm& form)
 
         auto* used = Make<TCheckBox>(panel, QStringLiteral("Camera%1").arg(n));
         used->setText(QStringLiteral("Камера %1").arg(n));
-        auto* period = MakeLabeled(panel, QStringLiteral("Cameraperiod%1").arg(n), QStringLiteral("Период записи, с"),
+        auto* period = NamedEdit(panel, QStringLiteral("Cameraperiod%1").arg(n), QStringLiteral("Период записи, с"),
                                    QStringLiteral("120"));
-        auto* eventPeriod = MakeLabeled(panel, QStringLiteral("CameraEventperiod%1").arg(n),
+        auto* eventPeriod = NamedEdit(panel, QStringLiteral("CameraEventperiod%1").arg(n),
                                         QStringLiteral("Период записи при событии, с"), QStringLiteral("120"));
         auto* send = Make<TCheckBox>(panel, QStringLiteral("Camerasend%1").arg(n));
         send->setText(QStringLiteral("Сразу передавать на сервер"));

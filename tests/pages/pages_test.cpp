@@ -8,6 +8,7 @@
 #include "lang/captionapplier.h"
 #include "lang/formlanguage.h"
 #include "vcl/comctrls.h"
+#include "page_tables.h"
 #include "vcl/dialogs_fake.h"
 #include "vcl/extctrls.h"
 #include "vcl/grids.h"
@@ -30,18 +31,6 @@
 namespace {
 
 QString SourceDir() { return QStringLiteral(ZD_TEST_SOURCE_DIR); }
-
-QList<QStringList> ReadTable(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    QList<QStringList> rows;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    for (int i = 1; i < lines.size(); ++i)
-        if (!lines[i].isEmpty())
-            rows << QString::fromUtf8(lines[i]).split(QLatin1Char('\t'));
-    return rows;
-}
 
 QString InventoryDir() { return SourceDir() + QStringLiteral("/../../docs/inventory"); }
 

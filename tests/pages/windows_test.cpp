@@ -9,6 +9,7 @@
 #include "lang/formlanguage.h"
 #include "server/commanddialog.h"
 #include "server/serverwindow.h"
+#include "page_tables.h"
 #include "vcl/dialogs_fake.h"
 
 #include <QAction>
@@ -23,18 +24,6 @@
 #include <optional>
 
 namespace {
-
-QList<QStringList> ReadTable(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    QList<QStringList> rows;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    for (int i = 1; i < lines.size(); ++i)
-        if (!lines[i].isEmpty())
-            rows << QString::fromUtf8(lines[i]).split(QLatin1Char('\t'));
-    return rows;
-}
 
 QString InventoryPath(const QString& window)
 {
