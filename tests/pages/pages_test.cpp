@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QListWidget>
 #include <QPixmap>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -57,12 +58,25 @@ std::optional<QString> Shown(QObject* o, const QString& prop)
             return c->itemText(i);
         if (auto* g = qobject_cast<TRadioGroup*>(o))
             return g->Items().Strings(i);
+        if (auto* l = qobject_cast<QListWidget*>(o))
+            return l->item(i) ? std::optional<QString>(l->item(i)->text()) : std::nullopt;
         return std::nullopt;
     }
-    if (prop == QLatin1String("Cells[0,0]")) {
+    if (prop.startsWith(QLatin1String("Cells["))) {
+        const QStringList cr = prop.mid(6, prop.size() - 7).split(QLatin1Char(','));
         auto* g = qobject_cast<TStringGrid*>(o);
-        return g ? std::optional<QString>(g->Cells(0, 0)) : std::nullopt;
+        if (!g || cr.size() != 2)
+            return std::nullopt;
+        return g->Cells(cr[0].toInt(), cr[1].toInt());
     }
+    if (prop == QLatin1String("Hint")) {
+        auto* w = qobject_cast<QWidget*>(o);
+        return w ? std::optional<QString>(w->toolTip()) : std::nullopt;
+    }
+    if (auto* t = qobject_cast<TTabSheet*>(o))
+        return t->Caption();
+    if (auto* p = qobject_cast<TPanel*>(o))
+        return p->Caption();
     if (prop == QLatin1String("Visible")) {
         auto* w = qobject_cast<QWidget*>(o);
         return w ? std::optional<QString>(w->isHidden() ? QStringLiteral("=hidden") : QStringLiteral("=shown"))
