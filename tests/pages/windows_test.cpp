@@ -31,33 +31,6 @@ QString InventoryPath(const QString& window)
            + QStringLiteral(".tsv");
 }
 
-// The text a catalogue property shows on a control of the two windows.
-std::optional<QString> Shown(QObject* o, const CaptionProp& p)
-{
-    if (p.kind == CaptionProp::Cells) {
-        auto* g = qobject_cast<TStringGrid*>(o);
-        return g ? std::optional<QString>(g->Cells(p.first, p.last)) : std::nullopt;
-    }
-    if (p.kind != CaptionProp::Caption)
-        return std::nullopt;
-    if (auto* a = qobject_cast<QAction*>(o))
-        return a->text();
-    auto* w = qobject_cast<QWidget*>(o);
-    if (!w)
-        return std::nullopt;
-    if (w->isWindow())
-        return w->windowTitle();
-    if (auto* t = qobject_cast<TTabSheet*>(w))
-        return t->Caption();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title();
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    return std::nullopt;
-}
-
 class Windows : public ::testing::Test {
 protected:
     void SetUp() override
@@ -145,7 +118,7 @@ TEST_F(Windows, BothCaptionSetsGiveTheCataloguedTexts)
                 for (const QString& name : row.controls) {
                     QObject* o = Resolve(name);
                     ASSERT_NE(o, nullptr) << name.toStdString();
-                    const std::optional<QString> shown = Shown(o, row.prop);
+                    const std::optional<QString> shown = Shown(o, row.prop.ToString());
                     ASSERT_TRUE(shown.has_value()) << name.toStdString();
                     EXPECT_EQ(*shown, v.text) << "language " << language << ": " << name.toStdString();
                 }
