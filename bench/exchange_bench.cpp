@@ -4,8 +4,8 @@
 // the difference is what the tool adds to the terminal's own answer time.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_exchange [count]
-#include "core/driverbindings.h"
-#include "core/gpsconfform.h"
+#include "core/link/driverbindings.h"
+#include "core/frame/gpsconfform.h"
 #include "termsim/terminal.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 // With --screenshot the last window is saved as a picture (run it under
 // xvfb-run for a screenshot of the real window system).
 #include "app/headlessdialogs.h"
-#include "core/gpsconfform.h"
-#include "core/programdir.h"
+#include "core/frame/gpsconfform.h"
+#include "core/services/programdir.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,5 +3,5 @@
 #pragma once
 #include "pch.h"
 #ifdef __cplusplus
-#include "core/gpsconfform.h"
+#include "core/frame/gpsconfform.h"
 #endif

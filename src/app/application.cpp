@@ -2,11 +2,11 @@
 
 #include "app/headlessdialogs.h"
 
-#include "core/gpsconfform.h"
-#include "core/messagelog.h"
-#include "server/commanddialog.h"
-#include "server/serverwindow.h"
-#include "server/serverwindows.h"
+#include "core/frame/gpsconfform.h"
+#include "core/services/messagelog.h"
+#include "server/commanddialog_form.h"
+#include "server/serverwindow_form.h"
+#include "server/serverwindows_form.h"
 #include "vcl/dialogs.h"
 
 #include <QApplication>

@@ -402,3 +402,4 @@ int CaptionCatalogue::RowCount() const
         n += int(s.rows.size());
     return n;
 }
+Q_LOGGING_CATEGORY(lcLang, "zd.lang")

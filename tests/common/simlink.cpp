@@ -1,6 +1,6 @@
 #include "simlink.h"
 
-#include "core/driverbindings.h"
+#include "core/link/driverbindings.h"
 
 #include <QByteArray>
 #include <cstdint>

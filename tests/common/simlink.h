@@ -3,7 +3,7 @@
 // libraries, loaded as the program loads them: the maker's library finds the
 // simulator through ZDUSB_PORTS, the fake D2XX library through
 // ZD_FAKE_FTDI_PORTS.
-#include "core/devrecords.h"
+#include "core/services/devrecords.h"
 #include "termsim/terminal.h"
 
 #include <memory>

@@ -1,6 +1,12 @@
 // Test entry: an offscreen application object, and a fresh program folder and
 // user configuration folder per test process, so parallel tests never share files.
+#ifdef ZD_TEST_PLAIN
+#include <QCoreApplication>
+using TTestApplication = QCoreApplication;
+#else
 #include <QApplication>
+using TTestApplication = QApplication;
+#endif
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +21,6 @@ int main(int argc, char** argv)
     QDir(home.path()).mkpath("config");
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
 
-    QApplication app(argc, argv);
+    TTestApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

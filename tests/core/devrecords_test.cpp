@@ -1,5 +1,5 @@
-#include "core/devrecords.h"
-#include "core/gpsconfform.h"
+#include "core/services/devrecords.h"
+#include "core/frame/gpsconfform.h"
 
 #include <gtest/gtest.h>
 

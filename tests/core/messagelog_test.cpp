@@ -1,6 +1,6 @@
-#include "core/codec.h"
-#include "core/gpsconfform.h"
-#include "core/messagelog.h"
+#include "core/services/codec.h"
+#include "core/frame/gpsconfform.h"
+#include "core/services/messagelog.h"
 #include "vcl/comctrls.h"
 #include "vcl/stdctrls.h"
 

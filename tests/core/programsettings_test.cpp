@@ -1,8 +1,8 @@
-#include "core/gpsconfform.h"
-#include "core/inifile.h"
-#include "core/messagelog.h"
-#include "core/programdir.h"
-#include "core/programsettings.h"
+#include "core/frame/gpsconfform.h"
+#include "core/services/inifile.h"
+#include "core/services/messagelog.h"
+#include "core/services/programdir.h"
+#include "core/services/programsettings.h"
 #include "vcl/dialogs_fake.h"
 #include "vcl/stdctrls.h"
 

@@ -1,4 +1,4 @@
-#include "core/gpsconfform.h"
+#include "core/frame/gpsconfform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Discovery end to end: the search timer's ticks, the pass against simulated
 // terminals, the merge, and the connection of the one terminal found.
 #include "common/simlink.h"
-#include "core/finddevice.h"
-#include "core/gpsconfform.h"
+#include "core/discovery/finddevice_form.h"
+#include "core/frame/gpsconfform.h"
 #include "vcl/vcl.h"
 #include "vcl/dialogs_fake.h"
 

@@ -1,8 +1,8 @@
 // One search pass against simulated terminals: listing, merging with the known
 // list, and the probe of each new terminal.
 #include "common/simlink.h"
-#include "core/finddevice.h"
-#include "core/gpsconfform.h"
+#include "core/discovery/finddevice_form.h"
+#include "core/frame/gpsconfform.h"
 #include "vcl/dialogs_fake.h"
 #include "vcl/stdctrls.h"
 

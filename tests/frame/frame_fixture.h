@@ -2,7 +2,7 @@
 // A fresh settings file per test and a scripted dialog service, so start-up
 // never waits on a window; and the "quiet" settings file that switches off
 // every network check and names a device database.
-#include "core/programdir.h"
+#include "core/services/programdir.h"
 #include "vcl/dialogs_fake.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // Pages by caption, the section tree and the menu, the keyboard, and what a
 // change of page stops and moves.
-#include "core/framelayout.h"
-#include "core/gpsconfform.h"
-#include "core/keyboard.h"
+#include "core/frame/framelayout.h"
+#include "core/frame/gpsconfform.h"
+#include "core/frame/keyboard.h"
 #include "frame_fixture.h"
 
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // Program options in all their views, and the page presets.
-#include "core/gpsconfform.h"
+#include "core/frame/gpsconfform.h"
 #include "frame_fixture.h"
 
 namespace {

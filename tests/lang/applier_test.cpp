@@ -1,4 +1,4 @@
-#include "lang/captionapplier.h"
+#include "lang/captionapplier_form.h"
 #include "sample_form.h"
 
 #include <gtest/gtest.h>

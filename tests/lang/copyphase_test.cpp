@@ -1,6 +1,6 @@
 // The compiled-in duplicate-control copy phase on sample windows that hold the
 // controls of the steps under test.
-#include "lang/captionapplier.h"
+#include "lang/captionapplier_form.h"
 #include "sample_form.h"
 
 #include <gtest/gtest.h>

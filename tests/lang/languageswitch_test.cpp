@@ -1,11 +1,11 @@
 // The language switch on the real main window: captions, menus, navigation,
 // tree, the choice kept across a restart, and states a switch must not touch.
-#include "core/gpsconfform.h"
-#include "core/programdir.h"
+#include "core/frame/gpsconfform.h"
+#include "core/services/programdir.h"
 #include "frame/frame_fixture.h"
 #include "lang/captioncatalogue.h"
 #include "lang/dictionary.h"
-#include "lang/formlanguage.h"
+#include "lang/language_form.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -1,5 +1,5 @@
-#include "core/exchange.h"
-#include "core/programdir.h"
+#include "core/link/exchange.h"
+#include "core/services/programdir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

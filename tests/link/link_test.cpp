@@ -1,8 +1,8 @@
 // The link and the exchange end to end, against the terminal simulator on
 // both driver branches.
-#include "core/clock.h"
-#include "core/driverbindings.h"
-#include "core/gpsconfform.h"
+#include "core/services/clock.h"
+#include "core/link/driverbindings.h"
+#include "core/frame/gpsconfform.h"
 #include "common/simlink.h"
 #include "vcl/stdctrls.h"
 

@@ -1,6 +1,6 @@
 // Code and the caption catalogue find controls by their stored names, so a
 // name used twice in the window would silently reach only one of them.
-#include "core/gpsconfform.h"
+#include "core/frame/gpsconfform.h"
 #include "vcl/comctrls.h"
 #include "vcl/dialogs_fake.h"
 

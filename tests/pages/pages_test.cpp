@@ -3,10 +3,10 @@
 // group's pages the texts the catalogue lists. A group G has its inventory
 // in docs/inventory/G.tsv, its caption rows in src/lang/captions/G.json and
 // the texts expected on its controls in tests/pages/G_captions.tsv.
-#include "core/gpsconfform.h"
-#include "core/programdir.h"
-#include "lang/captionapplier.h"
-#include "lang/formlanguage.h"
+#include "core/frame/gpsconfform.h"
+#include "core/services/programdir.h"
+#include "lang/captionapplier_form.h"
+#include "lang/language_form.h"
 #include "vcl/comctrls.h"
 #include "page_tables.h"
 #include "vcl/dialogs_fake.h"

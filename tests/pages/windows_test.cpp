@@ -2,13 +2,13 @@
 // control their inventory lists exists with its kind, and the main window's
 // caption sets give them the catalogued texts, shown or not. Also the pictures
 // of the device page, which follow the language through their twins.
-#include "core/gpsconfform.h"
-#include "core/programdir.h"
-#include "lang/captionapplier.h"
+#include "core/frame/gpsconfform.h"
+#include "core/services/programdir.h"
+#include "lang/captionapplier_form.h"
 #include "lang/captioncatalogue.h"
-#include "lang/formlanguage.h"
-#include "server/commanddialog.h"
-#include "server/serverwindow.h"
+#include "lang/language_form.h"
+#include "server/commanddialog_form.h"
+#include "server/serverwindow_form.h"
 #include "page_tables.h"
 #include "vcl/dialogs_fake.h"
 

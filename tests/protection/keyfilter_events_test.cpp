@@ -1,6 +1,6 @@
 // The key filters on the window's fields, driven by real key events.
-#include "core/gpsconfform.h"
-#include "core/keyfilters.h"
+#include "core/frame/gpsconfform.h"
+#include "core/protection/keyfilters.h"
 #include "vcl/dialogs_fake.h"
 #include "vcl/extctrls.h"
 

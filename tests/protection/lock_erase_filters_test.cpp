@@ -1,9 +1,9 @@
 // The configuration lock's commands and files, the erase's progress rules and
 // the key filters, without the window.
-#include "core/keyfilters.h"
-#include "core/lockconfig.h"
-#include "core/programdir.h"
-#include "core/trackerase_protocol.h"
+#include "core/protection/keyfilters.h"
+#include "core/protection/lockconfig.h"
+#include "core/services/programdir.h"
+#include "core/protection/trackerase.h"
 
 #include <QDir>
 #include <QFile>

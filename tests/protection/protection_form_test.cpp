@@ -2,12 +2,12 @@
 // driven on the main window against the simulated terminal; and no secret in
 // the files these operations write.
 #include "common/simlink.h"
-#include "core/clock.h"
-#include "core/gpsconfform.h"
-#include "core/lockconfig.h"
-#include "core/programdir.h"
-#include "core/protection.h"
-#include "core/trackerase_protocol.h"
+#include "core/services/clock.h"
+#include "core/frame/gpsconfform.h"
+#include "core/protection/lockconfig.h"
+#include "core/services/programdir.h"
+#include "core/protection/protection.h"
+#include "core/protection/trackerase.h"
 #include "vcl/dialogs_fake.h"
 
 #include <QDir>

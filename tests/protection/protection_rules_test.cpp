@@ -1,8 +1,8 @@
 // The protection password without the window: random codes, commands of each
 // firmware band, answer judging, masking, and the files it keeps.
-#include "core/protection.h"
-#include "core/programdir.h"
-#include "core/secrets.h"
+#include "core/protection/protection.h"
+#include "core/services/programdir.h"
+#include "core/services/secrets.h"
 
 #include <QDir>
 #include <QFile>

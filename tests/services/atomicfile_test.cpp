@@ -1,4 +1,4 @@
-#include "core/atomicfile.h"
+#include "core/services/atomicfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/cnumbers.h"
+#include "core/services/cnumbers.h"
 
 #include <QTemporaryDir>
 #include <clocale>

@@ -1,4 +1,4 @@
-#include "core/codec.h"
+#include "core/services/codec.h"
 
 #include <gtest/gtest.h>
 #include <string>

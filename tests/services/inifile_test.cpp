@@ -1,4 +1,4 @@
-#include "core/inifile.h"
+#include "core/services/inifile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "core/programdir.h"
+#include "core/services/programdir.h"
 
 #include <QCoreApplication>
 #include <QDir>

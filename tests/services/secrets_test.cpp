@@ -1,4 +1,4 @@
-#include "core/secrets.h"
+#include "core/services/secrets.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,23 @@
+// The device database (.zdb) of the main window. Reading and writing the
+// records come with the configuration text; what start-up relies on is here:
+// the question for a database when none is known, and the path it shows.
+#include "core/frame/gpsconfform.h"
+#include "core/services/programdir.h"
+#include "vcl/comctrls.h"
+#include "vcl/dialogs.h"
+
+void TGpsConfForm::OpenLastClick(TObject*)
+{
+    if (DatabasePath.isEmpty())
+        DatabasePath = Dialogs()->OpenFile(QString(), QStringLiteral("ZDB files (*.zdb)|*.zdb"), ProgramDir());
+    if (DatabasePath.isEmpty()) {
+        LogBilingual("Файл не открыт", "The file was not opened");
+        return;
+    }
+    if (StatusBar->Panels().Count() > 2)
+        StatusBar->Panels().Items(2)->SetText(DatabasePath);
+}
+
+void TGpsConfForm::ListClick(TObject*) {}
+void TGpsConfForm::OpenClick(TObject*) {}
+void TGpsConfForm::SaveAsClick(TObject*) {}

@@ -1,0 +1,55 @@
+// The main window's log calls: each line to the top of the history pane, to
+// the status bar's second panel and, with the date and time, to "dialog.txt".
+#include "core/services/codec.h"
+#include "core/frame/gpsconfform.h"
+#include "core/services/messagelog.h"
+#include "vcl/comctrls.h"
+#include "vcl/stdctrls.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QThread>
+
+namespace {
+
+// The user's short date, a blank, and the time with seconds in the user's
+// long time form (without the time zone that Qt's long form adds).
+QString LogDateTimeText(const QDateTime& now)
+{
+    const QLocale locale = QLocale::system();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+    return locale.toString(now.date(), QLocale::ShortFormat) + ' ' + locale.toString(now.time(), timeFormat.trimmed());
+}
+
+} // namespace
+
+void TGpsConfForm::LogLine(const std::string& message)
+{
+    // Lines of worker threads are logged on the window's thread, in order.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, message] { LogLine(message); }, Qt::QueuedConnection);
+        return;
+    }
+    const QString text = QString::fromUtf8(message);
+    if (HistoryMemo)
+        HistoryMemo->Lines().Insert(0, text);
+    if (StatusBar && StatusBar->Panels().Count() > 1)
+        StatusBar->Panels().Items(1)->SetText(text);
+    AppendLogBuffer("%s %s\r\n", LogDateTimeText(QDateTime::currentDateTime()), message);
+}
+
+void TGpsConfForm::LogAnsiText(const std::string& text, int level)
+{
+    LogText(level, "%s", FromAnsi(text));
+}
+
+void TGpsConfForm::AppendLogBytes(const std::string& utf8Line)
+{
+    AppendLogLine(ToAnsi(QString::fromUtf8(utf8Line)));
+}
+
+void TGpsConfForm::FlushLog()
+{
+    FlushLogBuffer();
+}

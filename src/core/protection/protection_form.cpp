@@ -1,0 +1,292 @@
+// The Security page: setting and clearing the terminal's protection password
+// for each firmware band, the per-terminal password file and the log of
+// protection attempts.
+#include "core/services/clock.h"
+#include "core/services/codec.h"
+#include "core/frame/gpsconfform.h"
+#include "core/protection/protection.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int PauseAfterSilenceMs = 100;
+
+std::string ProtectionSerialText(const TGpsConfForm& f)
+{
+    return ToAnsi(f.SerNum->Caption());
+}
+
+// Old firmware reports its level and own password at the read; a level of 1
+// to 3 with another password means the terminal would refuse.
+bool ReportedPasswordDiffers(const TGpsConfForm& f, const std::string& password)
+{
+    const QString state = f.CurrentSuper->Caption();
+    if (state.isEmpty() || (state[0] != QLatin1Char('1') && state[0] != QLatin1Char('2') && state[0] != QLatin1Char('3')))
+        return false;
+    return f.FReportedSuperPassword != password;
+}
+
+bool ProtectionValuesRefused(TGpsConfForm& f, const std::string& fault)
+{
+    if (fault.empty())
+        return false;
+    f.LogBilingual("Поле %s содержит символы, которые нельзя передать в прибор; команда не отправлена",
+                 "Field %s holds characters that cannot be sent to the device; the command is not sent", fault);
+    return true;
+}
+
+// One "SUPERPASSWORD=" exchange with its attempts; the judgement of the last
+// answer and that answer.
+TProtectionJudgement SendProtectionCommand(TGpsConfForm& f, const std::string& command, std::string& answer)
+{
+    TProtectionJudgement j;
+    FormatCommand(f.FCommand, "%s", command);
+    const uint32_t maximum = ProtectionReadMaximum(f.FCommand.Length);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        char buffer[200];
+        std::memset(buffer, 0, sizeof buffer);
+        f.PurgeCurrentDevice();
+        f.SendCommand();
+        f.ReadAnswer(attempt, buffer, maximum);
+        answer.assign(buffer, static_cast<size_t>(f.FTransferCount > 0 ? f.FTransferCount : 0));
+        j = JudgeProtectionAnswer(f.FCommand.Str(), answer);
+        if (j.Verdict != TProtectionVerdict::NoAnswer)
+            return j;
+        Clock().SleepMs(PauseAfterSilenceMs);
+    }
+    return j;
+}
+
+// The old "GSM_SET_SPASSWORD" exchange: "SET_OK" or six other bytes.
+TLegacyVerdict SendLegacyProtectionCommand(TGpsConfForm& f, const std::string& command, std::string& answer)
+{
+    FormatCommand(f.FCommand, "%s", command);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        char buffer[LegacyAnswerBytes + 1] = {};
+        f.PurgeCurrentDevice();
+        f.SendCommand();
+        f.ReceiveOnce(buffer, LegacyAnswerBytes);
+        const TLegacyVerdict v = JudgeLegacyAnswer(buffer, f.FTransferCount);
+        if (v != TLegacyVerdict::Short) {
+            answer.assign(buffer, LegacyAnswerBytes);
+            return v;
+        }
+        Clock().SleepMs(PauseAfterSilenceMs);
+    }
+    return TLegacyVerdict::Short;
+}
+
+// The steps set and clear share on old firmware: the password check against
+// what the terminal reported, and one exchange on the general open. False
+// when it stopped with its own log line; otherwise v and answer hold the result.
+bool LegacyProtectionExchange(TGpsConfForm& f, const std::string& password, const std::string& command,
+                              const std::string& mismatchLine, TLegacyVerdict& v, std::string& answer)
+{
+    if (ReportedPasswordDiffers(f, password)) {
+        if (f.CheckBox55->Checked())
+            AppendPassLog(mismatchLine);
+        f.LogBilingual("Пароль в программе и устройстве не совпадает",
+                       "Password in the program and the device does not match");
+        return false;
+    }
+    if (!f.OpenDevice(f.FCurrentDevice)) {
+        f.LogBilingual("Ошибка при открытии порта USB", "Error opening USB port");
+        return false;
+    }
+    v = SendLegacyProtectionCommand(f, command, answer);
+    f.CloseDevice(f.FCurrentDevice);
+    if (v == TLegacyVerdict::Short) {
+        f.LogBilingual("Ошибка отправки данных устройству", "Error sending data to the device");
+        return false;
+    }
+    return true;
+}
+
+QString MaskedAnswer(const std::string& answer, const std::vector<std::string>& secrets)
+{
+    return FromAnsi(MaskProtectionText(answer, secrets));
+}
+
+} // namespace
+
+void TGpsConfForm::SetSuperClick(TObject*)
+{
+    const std::string serial = ProtectionSerialText(*this);
+    if (CheckBox55->Checked())
+        AppendPassLog(Format("%s try to setup password - %s", serial, PassLogStamp()));
+    if (RandomPassword->Checked()) {
+        CheckBox55->SetChecked(true);
+        const std::string code = RandomPasswordCode();
+        if (code.empty()) {
+            LogBilingual("Не удалось получить случайный пароль", "Could not make a random password");
+            return;
+        }
+        qwbnmzpk->SetText(QString::fromLatin1(code));
+    }
+    const bool logging = CheckBox55->Checked();
+    if (qwbnmzpk->Text().size() != ProtectionPasswordLength) {
+        SetSuper->SetEnabled(false);
+        LogBilingual("Пароль должен иметь 8 символов", "Password must be 8 characters long");
+        return;
+    }
+    const std::string password = ToAnsi(qwbnmzpk->Text());
+    const int level = SuperBox->ItemIndex() < 0 ? 0 : SuperBox->ItemIndex();
+    const TProtectionBand band = ProtectionBandFor(FFirmwareNumber);
+    const std::string installer = ToAnsi(Installer->Text());
+    if (ProtectionValuesRefused(*this, ProtectionInputFault(band, password, installer, std::string(), false)))
+        return;
+
+    if (band == TProtectionBand::Legacy) {
+        std::string answer;
+        TLegacyVerdict v = TLegacyVerdict::Short;
+        if (!LegacyProtectionExchange(*this, password, ProtectionSetCommand(band, level, password, installer),
+                                      Format("%s does not match - %s", serial, PassLogStamp()), v, answer))
+            return;
+        if (v == TLegacyVerdict::Other) {
+            LogBilingual("Ошибка настройки дополнительного пароля: %s", "Failed to configure additional password: %s",
+                         MaskedAnswer(answer, {password}));
+            return;
+        }
+        LogBilingual("Установлен пароль на защиту", "Password is set");
+    } else {
+        if (!OpenCurrentDevice()) {
+            LogBilingual("Ошибка при открытии порта USB", "Error opening USB port");
+            return;
+        }
+        std::string answer;
+        const TProtectionJudgement j =
+            SendProtectionCommand(*this, ProtectionSetCommand(band, level, password, installer), answer);
+        CloseDevice(FCurrentDevice);
+        switch (j.Verdict) {
+        case TProtectionVerdict::NoAnswer:
+            LogBilingual("Ошибка настройки пароля", "Failed to configure device password");
+            return;
+        case TProtectionVerdict::Refused:
+            LogBilingual("Пароль не совпал, остался уровень защиты %c",
+                         "Password does not match, remains level of protection %c", j.KeptLevel);
+            if (logging)
+                AppendPassLog(Format("%s password does not match - remains level %c - %s", serial, j.KeptLevel,
+                                     PassLogStamp()));
+            return;
+        case TProtectionVerdict::Wrong:
+            LogBilingual("Ошибка настройки пароля устройства (неверный ответ %s)",
+                         "Failed to configure device password (wrong answer %s)",
+                         MaskedAnswer(answer, {password, installer}));
+            return;
+        case TProtectionVerdict::Echo:
+            break;
+        }
+        if (level == 0)
+            LogBilingual("Защита снята", "Password is cleared");
+        else
+            LogBilingual("Установлена защита в приборе", "The device is protected");
+    }
+
+    if (logging) {
+        if (level > 0) {
+            Button18Click(nullptr);
+            AppendPassLog(Format("%s protected (level %d) - %s", serial, level, PassLogStamp()));
+        } else {
+            AppendPassLog(Format("%s protection cleared (level %d) - %s", serial, level, PassLogStamp()));
+        }
+    }
+    if (level > 0)
+        LogBilingual("Защита установлена, переподключите устройство", "Protection is installed, reconnect the device");
+    else
+        LogBilingual("Защита снята, переподключите устройство", "Protection is removed, reconnect the device");
+}
+
+void TGpsConfForm::ClearSuperClick(TObject*)
+{
+    const std::string serial = ProtectionSerialText(*this);
+    const bool logging = CheckBox55->Checked();
+    if (qwbnmzpk->Text().size() != ProtectionPasswordLength) {
+        SetSuper->SetEnabled(false);
+        LogBilingual("Пароль должем иметь 8 символов", "Password must be 8 characters long");
+        return;
+    }
+    const std::string password = ToAnsi(qwbnmzpk->Text());
+    const TProtectionBand band = ProtectionBandFor(FFirmwareNumber);
+    const std::string clearPassword = ToAnsi(FSettings.ClearPassword);
+    if (ProtectionValuesRefused(*this, ProtectionInputFault(band, password, std::string(), clearPassword, true)))
+        return;
+
+    if (band == TProtectionBand::Legacy) {
+        std::string answer;
+        TLegacyVerdict v = TLegacyVerdict::Short;
+        if (!LegacyProtectionExchange(*this, password, ProtectionClearCommand(band, password, clearPassword),
+                                      Format("%s password does not match - %s", serial, PassLogStamp()), v, answer))
+            return;
+        if (v == TLegacyVerdict::Other) {
+            LogBilingual("Ошибка снятия защиты настроек %s", "Failed to remove the protection %s",
+                         MaskedAnswer(answer, {password, clearPassword}));
+            return;
+        }
+        LogBilingual("Пароль сброшен", "Password is cleared");
+    } else {
+        if (!OpenCurrentDevice()) {
+            LogBilingual("Ошибка при открытии порта USB", "Error opening USB port");
+            return;
+        }
+        std::string answer;
+        const TProtectionJudgement j = SendProtectionCommand(*this, ProtectionClearCommand(band, password, clearPassword), answer);
+        CloseDevice(FCurrentDevice);
+        switch (j.Verdict) {
+        case TProtectionVerdict::NoAnswer:
+            LogBilingual("Ошибка снятия пароля", "Error clearing password");
+            return;
+        case TProtectionVerdict::Refused:
+            LogBilingual("Пароль не снят, остался уровень защиты %c",
+                         "Password does not match, remains level of protection %c", j.KeptLevel);
+            if (logging)
+                AppendPassLog(Format("%s password does not match - remains level %c - %s", serial, j.KeptLevel,
+                                     PassLogStamp()));
+            return;
+        case TProtectionVerdict::Wrong:
+            LogBilingual("Ошибка снятия пароля устройства (неверный ответ %s)",
+                         "Error removing device password (wrong answer %s)", MaskedAnswer(answer, {password}));
+            return;
+        case TProtectionVerdict::Echo:
+            break;
+        }
+        LogBilingual("Защита снята", "Protection is cleared");
+    }
+    if (logging)
+        AppendPassLog(Format("%s protection cleared (level 0) - %s", serial, PassLogStamp()));
+    LogBilingual("Защита снята, переподключите устройство", "Password is cleared, reconnect the device");
+}
+
+void TGpsConfForm::qwbnmzpkChange(TObject*)
+{
+    const bool complete = qwbnmzpk->Text().size() == ProtectionPasswordLength;
+    SetSuper->SetEnabled(complete);
+    ClearSuper->SetEnabled(complete);
+}
+
+void TGpsConfForm::Button18Click(TObject*)
+{
+    QString path;
+    if (SavePasswordFile(SerNum->Caption(), ToAnsi(qwbnmzpk->Text()), &path))
+        LogBilingual("Пароль сохранен в файле %s", "Password is saved in file %s", path);
+}
+
+void TGpsConfForm::Button19Click(TObject*)
+{
+    QString path;
+    const std::optional<std::string> password = LoadPasswordFile(SerNum->Caption(), &path);
+    if (!password)
+        return;
+    qwbnmzpk->SetText(FromAnsi(*password));
+    LogBilingual("Пароль считан из файла %s", "Password has been read from the file %s", path);
+}
+
+void TGpsConfForm::BindProtectionEvents()
+{
+    SetSuper->OnClick = [this](TObject* s) { SetSuperClick(s); };
+    ClearSuper->OnClick = [this](TObject* s) { ClearSuperClick(s); };
+    qwbnmzpk->OnChange = [this](TObject* s) { qwbnmzpkChange(s); };
+    Button111->OnClick = [this](TObject* s) { Button111Click(s); };
+    BindKeyFilters();
+    qwbnmzpkChange(nullptr);
+}

@@ -1,0 +1,119 @@
+#include "core/services/messagelog.h"
+
+#include "core/services/programdir.h"
+
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Plain storage so that a fatal-signal handler can still write it out.
+char LogBuffer[LogBufferSize];
+size_t LogUsed = 0;
+char LogPathBytes[4096];
+
+void RememberPath()
+{
+    const QByteArray path = LogFilePath().toLocal8Bit();
+    const size_t n = std::min(static_cast<size_t>(path.size()), sizeof LogPathBytes - 1);
+    std::memcpy(LogPathBytes, path.constData(), n);
+    LogPathBytes[n] = 0;
+}
+
+// Async-signal-safe: open, write, close.
+bool AppendToFile(const char* data, size_t n)
+{
+    const int fd = ::open(LogPathBytes, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    while (n > 0) {
+        const ssize_t w = ::write(fd, data, n);
+        if (w <= 0)
+            break;
+        data += w;
+        n -= static_cast<size_t>(w);
+    }
+    ::close(fd);
+    return true;
+}
+
+void FlushUnlocked()
+{
+    if (LogUsed == 0)
+        return;
+    AppendToFile(LogBuffer, LogUsed);
+    std::memset(LogBuffer, 0, sizeof LogBuffer);
+    LogUsed = 0;
+}
+
+void FlushOnSignal(int sig)
+{
+    FlushUnlocked();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+} // namespace
+
+QString LogFilePath()
+{
+    return ProgramPath("dialog.txt");
+}
+
+void AppendLogLine(const std::string& bytes)
+{
+    RememberPath();
+    const size_t used = LogUsed;
+    if (used + bytes.size() > LogBufferSize - 1) {
+        FlushUnlocked();
+        if (bytes.size() > LogBufferSize - 1) {
+            AppendToFile(bytes.data(), bytes.size());
+            return;
+        }
+        std::memcpy(LogBuffer, bytes.data(), bytes.size());
+        LogUsed = bytes.size();
+        return;
+    }
+    std::memcpy(LogBuffer + used, bytes.data(), bytes.size());
+    LogUsed = used + bytes.size();
+    if (used > LogFlushThreshold)
+        FlushUnlocked();
+}
+
+void FlushLogBuffer()
+{
+    RememberPath();
+    FlushUnlocked();
+}
+
+void ClearLogBuffer()
+{
+    std::memset(LogBuffer, 0, sizeof LogBuffer);
+    LogUsed = 0;
+}
+
+size_t LogBufferUsed()
+{
+    return LogUsed;
+}
+
+std::string LogBufferText()
+{
+    return std::string(LogBuffer, LogUsed);
+}
+
+void InstallLogFlushOnCrash()
+{
+    RememberPath();
+    static std::terminate_handler previous = std::set_terminate([] {
+        FlushUnlocked();
+        if (previous)
+            previous();
+        std::abort();
+    });
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        std::signal(sig, FlushOnSignal);
+}

@@ -1,0 +1,164 @@
+#include "core/services/programsettings.h"
+
+#include "core/services/inifile.h"
+#include "core/services/cnumbers.h"
+#include "core/services/secrets.h"
+
+namespace {
+
+const QString FORM = QStringLiteral("FORM");
+const QString MISC = QStringLiteral("MISC");
+const QString FILE_ = QStringLiteral("FILE");
+const QString SECURE = QStringLiteral("SECURE");
+
+// A stored secret: protected values are turned back into clear text, any other
+// value is taken as written in clear by an older file.
+QString ReadSecret(const TIniFile& ini, const QString& key, const QString& def);
+
+// Integer and boolean reads that also note a value that is there but is not a
+// number, so start-up can say which keys fell back to their defaults.
+QStringList* Malformed = nullptr;
+
+int Int(const TIniFile& ini, const QString& section, const char* key, int def)
+{
+    if (Malformed && ini.ValueExists(section, key)) {
+        const QString v = ini.ReadString(section, key, QString()).trimmed();
+        int parsed = 0;
+        if (!v.isEmpty() && !TryStrToInt32(v.toStdString(), parsed))
+            Malformed->append(QStringLiteral("[%1] %2=%3").arg(section, key, v));
+    }
+    return ini.ReadInteger(section, key, def);
+}
+
+bool Bool(const TIniFile& ini, const QString& section, const char* key, bool def)
+{
+    return Int(ini, section, key, def ? 1 : 0) != 0;
+}
+
+QString ReadSecret(const TIniFile& ini, const QString& key, const QString& def)
+{
+    if (!ini.ValueExists(SECURE, key))
+        return def;
+    bool ok = true;
+    const QString clear = RevealSecret(ini.ReadString(SECURE, key, def), &ok);
+    if (!ok && Malformed) // never the value itself: it is a secret
+        Malformed->append(QStringLiteral("[%1] %2 (protected value cannot be read)").arg(SECURE, key));
+    return clear;
+}
+
+} // namespace
+
+void NoteMalformedSettings(QStringList* keys)
+{
+    Malformed = keys;
+}
+
+void ReadSettingsLanguage(const TIniFile& ini, TProgramSettings& s)
+{
+    s.Language = Int(ini, FORM, "Language", 0);
+}
+
+void ReadSettingsMisc(const TIniFile& ini, TProgramSettings& s)
+{
+    const TProgramSettings d;
+    s.UnRead = Bool(ini, MISC, "UnRead", d.UnRead);
+    s.ClearWhileRead = Bool(ini, MISC, "ClearWhileRead", d.ClearWhileRead);
+    s.NotAsk = Bool(ini, MISC, "NotAsk", d.NotAsk);
+    s.DeleteRecordsNotAsk = Bool(ini, MISC, "DeleteRecordsNotAsk", d.DeleteRecordsNotAsk);
+    s.AutoSecure = Bool(ini, MISC, "AutoSecure", d.AutoSecure);
+    s.CheckUpdate = Bool(ini, MISC, "CheckUpdate", d.CheckUpdate);
+    s.CheckFirmware = Bool(ini, MISC, "CheckFirmware", d.CheckFirmware);
+    s.ChangeDefaultPassword = Bool(ini, MISC, "ChangeDefaultPassword", d.ChangeDefaultPassword);
+    s.AutoCheckUpdates = Bool(ini, MISC, "AutoCheckUpdates", d.AutoCheckUpdates);
+    s.GSMCommand = ini.ReadString(MISC, "GSMCommand", d.GSMCommand);
+    s.CANConstScan = Bool(ini, MISC, "CANConstScan", d.CANConstScan);
+    s.LLSScanContinuos = Bool(ini, MISC, "LLSScanContinuos", d.LLSScanContinuos);
+}
+
+void ReadSettingsFile(const TIniFile& ini, TProgramSettings& s)
+{
+    s.LastVornDB = ini.ReadString(FILE_, "LastVornDB", QString());
+    if (!s.LastVornDB.isEmpty() && !s.LastVornDB.contains('.'))
+        s.LastVornDB += ".zdb";
+    s.ItemIndex = Int(ini, FILE_, "ItemIndex", 0);
+}
+
+void ReadSettingsSecure(const TIniFile& ini, TProgramSettings& s)
+{
+    const TProgramSettings d;
+    s.SecureLevel = Int(ini, SECURE, "SecureLevel", d.SecureLevel);
+    s.PassHide = Bool(ini, SECURE, "PassHide", d.PassHide);
+    s.MakeLog = Bool(ini, SECURE, "MakeLog", d.MakeLog);
+    s.SuperPass = ReadSecret(ini, "SuperPass", d.SuperPass);
+    s.RandomPassword = Bool(ini, SECURE, "RandomPassword", d.RandomPassword);
+    s.Installer = ini.ReadString(SECURE, "Installer", d.Installer);
+    s.ClearPassword = ReadSecret(ini, "ClearPassword", d.ClearPassword);
+}
+
+void ReadSettingsGeometry(const TIniFile& ini, TProgramSettings& s, int currentParameterBoxHeight)
+{
+    const TProgramSettings d;
+    s.ClientWidth = Int(ini, FORM, "ClientWidth", d.ClientWidth);
+    s.ClientHeight = Int(ini, FORM, "ClientHeight", d.ClientHeight);
+    s.Left = Int(ini, FORM, "Left", d.Left);
+    s.Top = Int(ini, FORM, "Top", d.Top);
+    s.TreePanel = Int(ini, FORM, "TreePanel", d.TreePanel);
+    s.DirectoryListBox = Int(ini, FORM, "DirectoryListBox", d.DirectoryListBox);
+    s.DownPanel = Int(ini, FORM, "DownPanel", d.DownPanel);
+    s.HideTree = Bool(ini, FORM, "HideTree", d.HideTree);
+    s.ParameterBox = Int(ini, FORM, "ParameterBox", currentParameterBoxHeight);
+}
+
+void ReadSettingsActivePage(const TIniFile& ini, TProgramSettings& s)
+{
+    s.ActivePage = ini.ReadString(FORM, "ActivePage", TProgramSettings().ActivePage);
+}
+
+void ReadAllSettings(const TIniFile& ini, TProgramSettings& s, int currentParameterBoxHeight)
+{
+    ReadSettingsLanguage(ini, s);
+    ReadSettingsMisc(ini, s);
+    ReadSettingsFile(ini, s);
+    ReadSettingsSecure(ini, s);
+    ReadSettingsGeometry(ini, s, currentParameterBoxHeight);
+    ReadSettingsActivePage(ini, s);
+}
+
+void WriteAllSettings(TIniFile& ini, const TProgramSettings& s)
+{
+    ini.WriteString(FILE_, "LastVornDB", s.LastVornDB);
+    ini.WriteInteger(FILE_, "ItemIndex", s.ItemIndex);
+
+    ini.WriteBool(MISC, "UnRead", s.UnRead);
+    ini.WriteBool(MISC, "ClearWhileRead", s.ClearWhileRead);
+    ini.WriteBool(MISC, "NotAsk", s.NotAsk);
+    ini.WriteBool(MISC, "DeleteRecordsNotAsk", s.DeleteRecordsNotAsk);
+    ini.WriteBool(MISC, "AutoSecure", s.AutoSecure);
+    ini.WriteBool(MISC, "CheckUpdate", s.CheckUpdate);
+    ini.WriteBool(MISC, "CheckFirmware", s.CheckFirmware);
+    ini.WriteBool(MISC, "ChangeDefaultPassword", s.ChangeDefaultPassword);
+    ini.WriteBool(MISC, "AutoCheckUpdates", s.AutoCheckUpdates);
+    ini.WriteBool(MISC, "CANConstScan", s.CANConstScan);
+    ini.WriteBool(MISC, "LLSScanContinuos", s.LLSScanContinuos);
+    ini.WriteString(MISC, "GSMCommand", s.GSMCommand);
+
+    ini.WriteInteger(SECURE, "SecureLevel", s.SecureLevel);
+    ini.WriteBool(SECURE, "PassHide", s.PassHide);
+    ini.WriteBool(SECURE, "MakeLog", s.MakeLog);
+    ini.WriteString(SECURE, "SuperPass", ProtectSecret(s.SuperPass));
+    ini.WriteBool(SECURE, "RandomPassword", s.RandomPassword);
+    ini.WriteString(SECURE, "Installer", s.Installer);
+    ini.WriteString(SECURE, "ClearPassword", ProtectSecret(s.ClearPassword));
+
+    ini.WriteInteger(FORM, "ClientWidth", s.ClientWidth);
+    ini.WriteInteger(FORM, "ClientHeight", s.ClientHeight);
+    ini.WriteInteger(FORM, "TreePanel", s.TreePanel);
+    ini.WriteInteger(FORM, "ParameterBox", s.ParameterBox);
+    ini.WriteInteger(FORM, "DirectoryListBox", s.DirectoryListBox);
+    ini.WriteInteger(FORM, "DownPanel", s.DownPanel);
+    ini.WriteInteger(FORM, "Left", s.Left);
+    ini.WriteInteger(FORM, "Top", s.Top);
+    ini.WriteInteger(FORM, "Language", s.Language);
+    ini.WriteBool(FORM, "HideTree", s.HideTree);
+    ini.WriteString(FORM, "ActivePage", s.ActivePage);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Which handler a control runs: one short table per page (control, event,
+// handler), bound by one function that says which rows it could not bind.
+#include <QStringList>
+#include <span>
+
+class QObject;
+class TGpsConfForm;
+using TObject = QObject;
+
+enum class TEventKind { Click, Change, ClickCheck, Timer, MouseEnter, MouseLeave };
+
+using TFormHandler = void (TGpsConfForm::*)(TObject* sender);
+
+struct TEventBinding {
+    const char* Control;
+    TEventKind Event;
+    TFormHandler Handler;
+};
+
+using TEventTable = std::span<const TEventBinding>;
+
+// Binds every row to the window's control of that name. Returns the rows it
+// could not bind ("Name.Event": no such control, or no such event on it).
+QStringList BindEvents(TGpsConfForm& form, TEventTable table);
+
+// The tables of the pages, in page order, each beside its page's behaviour;
+// the frame binds them all.
+std::span<const TEventTable* const> PageEventTables();
+
+extern const TEventTable SimpleViewEvents;
+extern const TEventTable GsmSim2Events;
+extern const TEventTable RecordingEvents;
+extern const TEventTable ServerEvents;
+extern const TEventTable Inputs14Events;
+extern const TEventTable Inputs58Events;
+extern const TEventTable AnalogInputsEvents;
+extern const TEventTable RpmHighzInputEvents;
+extern const TEventTable ComplexEventsEvents;
+extern const TEventTable BluetoothEvents;
+extern const TEventTable Rs485Events;
+extern const TEventTable SecurityEvents;
+extern const TEventTable ProgramSettingsEvents;
+extern const TEventTable CheckIoEvents;
+extern const TEventTable CheckGpsEvents;
+extern const TEventTable AccelerometerEvents;
+extern const TEventTable AboutEvents;

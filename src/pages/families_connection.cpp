@@ -1,8 +1,0 @@
-#include "pages/families.h"
-
-#include "core/gpsconfform.h"
-
-void BuildConnectionFamilies(TGpsConfForm& form)
-{
-    (void)form;
-}
