@@ -1,6 +1,7 @@
 // Discovery end to end: the search timer's ticks, the pass against simulated
 // terminals, the merge, and the connection of the one terminal found.
 #include "common/simlink.h"
+#include "core/devicenotice.h"
 #include "core/finddevice.h"
 #include "core/gpsconfform.h"
 #include "vcl/vcl.h"
@@ -81,6 +82,31 @@ TEST_P(Discovery, FoundConnectedUnpluggedAndLost)
     EXPECT_TRUE(form.FDeviceList.empty());
     form.FindDevTimerTimer(form.FindDevTimer);
     EXPECT_EQ(Lines(form).last(), "Devices not found");
+}
+
+TEST_P(Discovery, TerminalGoneWithoutDeviceEventIsNoticed)
+{
+    TSimLink sim(GetParam());
+    form.StartDeviceWatch();
+    form.FindDevTimer->SetEnabled(false); // ticks by hand
+    Tick(form);
+    ASSERT_TRUE(form.Button5->Enabled());
+    form.FindDevTimer->SetEnabled(true);
+    form.FindDevTimerTimer(form.FindDevTimer);
+    ASSERT_EQ(Lines(form).last(), "End of search");
+
+    form.FDeviceNotice->CheckListedDevices(); // nothing changed: no notice
+    EXPECT_EQ(Lines(form).last(), "End of search");
+
+    sim.Terminal().Stop(); // the simulator ends: its port goes, no device event comes
+    form.FDeviceNotice->CheckListedDevices();
+    EXPECT_EQ(Lines(form).last(), "Update device list...");
+    Tick(form);
+    EXPECT_TRUE(Logged(form, "Device is disconnected"));
+    EXPECT_EQ(form.FConnectedSerial, 0);
+    EXPECT_EQ(form.SerNum->Caption(), "Number");
+    EXPECT_FALSE(form.Button5->Enabled());
+    EXPECT_TRUE(form.FDeviceList.empty());
 }
 
 TEST_P(Discovery, ProtectedTerminalIsConnectedAsLock)
