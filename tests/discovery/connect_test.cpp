@@ -1,5 +1,6 @@
 // Discovery end to end: the search timer's ticks, the pass against simulated
 // terminals, the merge, and the connection of the one terminal found.
+#include "common/scopedclock.h"
 #include "common/simlink.h"
 #include "core/devicenotice.h"
 #include "core/finddevice.h"
@@ -222,16 +223,19 @@ TEST(DiscoveryCases, DroppedPassStillNoticesTheLostTerminal)
     Tick(form);
     ASSERT_EQ(form.FCurrentDevice.Serial, 1234567);
 
-    // the terminal goes; a device that never answers comes
-    sim.Terminal().Stop();
+    // the terminal goes; a device that never answers comes (through the D2XX
+    // library, whose version read waits in virtual time)
     TermSim::Profile mute;
     mute.serial = "7777777";
     TermSim::Terminal silent(mute);
-    ASSERT_TRUE(silent.Start());
+    ASSERT_TRUE(silent.Start()); // before the stop, so it cannot take the old port's name
     silent.SetSilence(true);
-    qputenv("ZDUSB_PORTS", QByteArray::fromStdString(silent.SlavePath() + "=7777777"));
+    sim.Terminal().Stop();
+    qputenv("ZD_FAKE_FTDI_PORTS", QByteArray::fromStdString(silent.SlavePath() + "=7777777@7"));
+    TScopedVirtualClock time;
     form.WMDeviceChange();
     Tick(form);
+    qunsetenv("ZD_FAKE_FTDI_PORTS");
     EXPECT_TRUE(Logged(form, "Device is disconnected"));
     EXPECT_EQ(form.FCurrentDevice.Serial, 0);
     EXPECT_TRUE(form.FDeviceList.empty());
