@@ -25,6 +25,9 @@ TEST(FirmwareVersion, ParsesAndShowsVersionTexts)
         {"HEXL-7", false, "HEXL", 0, "", "?????"},
         {"GORT- 9.1 beta ", true, "GORT", 901, "9.1 beta", "GORT-9.19.1 beta"},
         {"DURM-2.150x", true, "DURM", 350, "x", "DURM-3.50x"},
+        // reckoned wide, then wrapped to 16 bits: no overflow on the way
+        {"JUNT-99999999.1;", true, "JUNT", 58269, ";", "JUNT-582.69;"},
+        {"JUNT-99999999.99;", true, "JUNT", 58367, ";", "JUNT-583.67;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,6 +1,8 @@
 // Discovery end to end: the search timer's ticks, the pass against simulated
 // terminals, the merge, and the connection of the one terminal found.
+#include "common/scopedclock.h"
 #include "common/simlink.h"
+#include "core/discovery/devicenotice.h"
 #include "core/discovery/finddevice_form.h"
 #include "core/frame/gpsconfform.h"
 #include "vcl/vcl.h"
@@ -81,6 +83,31 @@ TEST_P(Discovery, FoundConnectedUnpluggedAndLost)
     EXPECT_TRUE(form.FDeviceList.empty());
     form.FindDevTimerTimer(form.FindDevTimer);
     EXPECT_EQ(Lines(form).last(), "Devices not found");
+}
+
+TEST_P(Discovery, TerminalGoneWithoutDeviceEventIsNoticed)
+{
+    TSimLink sim(GetParam());
+    form.StartDeviceWatch();
+    form.FindDevTimer->SetEnabled(false); // ticks by hand
+    Tick(form);
+    ASSERT_TRUE(form.Button5->Enabled());
+    form.FindDevTimer->SetEnabled(true);
+    form.FindDevTimerTimer(form.FindDevTimer);
+    ASSERT_EQ(Lines(form).last(), "End of search");
+
+    form.FDeviceNotice->CheckListedDevices(); // nothing changed: no notice
+    EXPECT_EQ(Lines(form).last(), "End of search");
+
+    sim.Terminal().Stop(); // the simulator ends: its port goes, no device event comes
+    form.FDeviceNotice->CheckListedDevices();
+    EXPECT_EQ(Lines(form).last(), "Update device list...");
+    Tick(form);
+    EXPECT_TRUE(Logged(form, "Device is disconnected"));
+    EXPECT_EQ(form.FConnectedSerial, 0);
+    EXPECT_EQ(form.SerNum->Caption(), "Number");
+    EXPECT_FALSE(form.Button5->Enabled());
+    EXPECT_TRUE(form.FDeviceList.empty());
 }
 
 TEST_P(Discovery, ProtectedTerminalIsConnectedAsLock)
@@ -196,16 +223,19 @@ TEST(DiscoveryCases, DroppedPassStillNoticesTheLostTerminal)
     Tick(form);
     ASSERT_EQ(form.FCurrentDevice.Serial, 1234567);
 
-    // the terminal goes; a device that never answers comes
-    sim.Terminal().Stop();
+    // the terminal goes; a device that never answers comes (through the D2XX
+    // library, whose version read waits in virtual time)
     TermSim::Profile mute;
     mute.serial = "7777777";
     TermSim::Terminal silent(mute);
-    ASSERT_TRUE(silent.Start());
+    ASSERT_TRUE(silent.Start()); // before the stop, so it cannot take the old port's name
     silent.SetSilence(true);
-    qputenv("ZDUSB_PORTS", QByteArray::fromStdString(silent.SlavePath() + "=7777777"));
+    sim.Terminal().Stop();
+    qputenv("ZD_FAKE_FTDI_PORTS", QByteArray::fromStdString(silent.SlavePath() + "=7777777@7"));
+    TScopedVirtualClock time;
     form.WMDeviceChange();
     Tick(form);
+    qunsetenv("ZD_FAKE_FTDI_PORTS");
     EXPECT_TRUE(Logged(form, "Device is disconnected"));
     EXPECT_EQ(form.FCurrentDevice.Serial, 0);
     EXPECT_TRUE(form.FDeviceList.empty());

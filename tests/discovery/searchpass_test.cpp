@@ -1,5 +1,6 @@
 // One search pass against simulated terminals: listing, merging with the known
 // list, and the probe of each new terminal.
+#include "common/scopedclock.h"
 #include "common/simlink.h"
 #include "core/discovery/finddevice_form.h"
 #include "core/frame/gpsconfform.h"
@@ -82,11 +83,13 @@ TEST_P(SearchPass, ProtectedTerminalBecomesLock)
 TEST_P(SearchPass, SilentTerminalDropsThePass)
 {
     TScopedDialogs dialogs;
+    TScopedVirtualClock time; // the version read's 2 s wait costs nothing
     TSimLink sim(GetParam());
     sim.Terminal().SetSilence(true);
     TGpsConfForm form;
     auto pass = RunPass(form);
     EXPECT_EQ(pass->FResult, 8);
+    EXPECT_GE(time.Clock().NowMs(), GetParam() == TSimBranch::Ftdi ? 2 * 2000 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Branches, SearchPass, ::testing::Values(TSimBranch::Zdusb, TSimBranch::Ftdi),
@@ -98,10 +101,11 @@ TEST(SearchProbe, MemoryRepairOnlyForItsSerialRange)
     for (const char* serial : {"20000", "1234567"}) {
         SCOPED_TRACE(serial);
         TScopedDialogs dialogs;
+        TScopedVirtualClock time; // the version reads' waits cost nothing
         TermSim::Profile p;
         p.serial = serial;
         p.hideVersion = true;
-        TSimLink sim(TSimBranch::Zdusb, p);
+        TSimLink sim(TSimBranch::Ftdi, p);
         sim.Terminal().SetOverride("GSM_GET_SPASSWORD$", "");
         TGpsConfForm form;
         form.FConnectedSerial = 15000; // a connected terminal in the range must not decide for the probed one

@@ -1,6 +1,7 @@
 #include "termsim/profile.h"
 
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 
 namespace TermSim {
@@ -121,7 +122,8 @@ int FirmwareNumber(const Profile& profile)
     auto [q, ec2] = std::from_chars(p + 1, end, minor);
     if (ec2 != std::errc())
         return 0;
-    return major * 100 + minor;
+    // 16 bits, as the tool keeps the number; reckoned unsigned so it wraps.
+    return static_cast<uint16_t>(static_cast<uint32_t>(major) * 100u + static_cast<uint32_t>(minor));
 }
 
 } // namespace TermSim

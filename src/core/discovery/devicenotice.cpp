@@ -1,14 +1,44 @@
 #include "core/discovery/devicenotice.h"
 
+#include "core/link/driverbindings.h"
+#include "core/discovery/finddevice_form.h"
+
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cstring>
 
 #ifdef ZD_HAVE_UDEV
 #include <libudev.h>
 #endif
 
+namespace {
+
+// What a library lists now: the number of devices, or -1 when it cannot say.
+int64_t FtdiDeviceCount()
+{
+    uint32_t n = 0;
+    if (!FtdiDriver.Usable() || FtdiDriver.FT_CreateDeviceInfoList(&n) != FT_OK)
+        return -1;
+    return n;
+}
+
+int64_t ZdusbDeviceCount()
+{
+    uint32_t n = 0;
+    if (!ZdusbDriver.Usable() || ZdusbDriver.MV_GetListDevices(ZDUSB_LIST_ALL, nullptr, &n) != 0)
+        return -1;
+    return n;
+}
+
+} // namespace
+
 TDeviceNotice::TDeviceNotice(QObject* parent) : QObject(parent)
 {
+    CheckListedDevices(); // the first look only sets what later looks compare with
+    FPollTimer = new QTimer(this);
+    FPollTimer->setInterval(PollIntervalMs);
+    connect(FPollTimer, &QTimer::timeout, this, &TDeviceNotice::CheckListedDevices);
+    FPollTimer->start();
 #ifdef ZD_HAVE_UDEV
     FUdev = udev_new();
     if (!FUdev)
@@ -35,6 +65,24 @@ TDeviceNotice::~TDeviceNotice()
     if (FUdev)
         udev_unref(FUdev);
 #endif
+}
+
+void TDeviceNotice::CheckListedDevices()
+{
+    if (ReadVersionThread.load())
+        return;
+    // A look that fails (library not loaded, or failing) keeps the last good
+    // count: only a change between two good counts is a terminal come or gone.
+    auto differs = [](int64_t now, int64_t& last) {
+        const bool changed = now >= 0 && last >= 0 && now != last;
+        if (now >= 0)
+            last = now;
+        return changed;
+    };
+    const bool ftdiChanged = differs(FtdiDeviceCount(), FFtdiCount);
+    const bool changed = differs(ZdusbDeviceCount(), FZdusbCount) || ftdiChanged;
+    if (changed)
+        emit DeviceNodesChanged();
 }
 
 void TDeviceNotice::Drain()

@@ -35,7 +35,9 @@ bool TFirmwareVersion::ParseVersion(const std::string& text)
     int major = 0, minor = 0;
     if (std::sscanf(rest.c_str(), "%d.%d", &major, &minor) != 2)
         return false;
-    Number = static_cast<uint16_t>(major * 100 + minor);
+    // Wrapped to 16 bits as stored; reckoned unsigned, so a huge major number
+    // wraps instead of overflowing.
+    Number = static_cast<uint16_t>(static_cast<uint32_t>(major) * 100u + static_cast<uint32_t>(minor));
 
     size_t i = 0;
     while (i < rest.size() && ((rest[i] >= '0' && rest[i] <= '9') || rest[i] == '.'))
