@@ -188,13 +188,16 @@ TEST_F(Windows, DevicePagePicturesFollowTheLanguage)
     }
 }
 
-// Pictures of the two windows for review; only when a folder is named.
+// Pictures of the main window and the two others for review; only when a
+// folder is named (scripts/screenshots).
 TEST_F(Windows, Screenshots)
 {
     const QString dir = qEnvironmentVariable("ZD_PAGE_SHOTS");
     if (dir.isEmpty())
         GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
     QDir().mkpath(dir);
+    form->resize(1280, 700);
+    form->show();
     server.show();
     dialog.show();
     for (int language : {0, 1}) {
@@ -205,6 +208,8 @@ TEST_F(Windows, Screenshots)
             const QString file = QStringLiteral("%1/%2_%3.png").arg(dir, w->objectName(), language == 0 ? "ru" : "en");
             EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
         }
+        const QString file = QStringLiteral("%1/main-window_%2.png").arg(dir, language == 0 ? "ru" : "en");
+        EXPECT_TRUE(form->grab().save(file)) << file.toStdString();
     }
 }
 
