@@ -8,12 +8,14 @@
 #include "core/inifile.h"
 #include "core/messagelog.h"
 #include "core/programdir.h"
+#include "core/qttranslations.h"
 #include "server/updates.h"
 #include "vcl/dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -93,14 +95,17 @@ void TGpsConfForm::FormShow()
 
     Trace("8 Language");
     TIniFile ini(FIniPath);
-    if (!ini.Loaded())
-        LogBilingual("Файл настроек %s не найден, используются значения по умолчанию",
-                     "Settings file %s is not found, defaults are used", FIniPath);
+    // A first start has no file, which is no news; one that is there but
+    // cannot be read is.
+    if (!ini.Loaded() && QFileInfo::exists(FIniPath))
+        LogBilingual("Файл настроек %s не удаётся прочитать, используются значения по умолчанию",
+                     "Settings file %s cannot be read, defaults are used", FIniPath);
     QStringList malformed;
     NoteMalformedSettings(&malformed);
     ReadSettingsLanguage(ini, FSettings);
-    LanguageBox->SetItemIndex(FSettings.Language);
-    FLanguage = FSettings.Language;
+    SetStoredItemIndex(LanguageBox, FSettings.Language);
+    FLanguage = LanguageBox->ItemIndex();
+    UseQtTranslations(FLanguage.load());
     NoteMalformedSettings(nullptr);
 
     Trace("9 FTDI driver");
@@ -135,7 +140,6 @@ void TGpsConfForm::FormShow()
 
     Trace("14 MISC");
     NoteMalformedSettings(&malformed);
-    FReadingSettings = true;
     ApplyMiscSettings(ini);
 
     Trace("15 WriteMethodChange");
@@ -154,6 +158,12 @@ void TGpsConfForm::FormShow()
 
     Trace("18 SECURE");
     ApplySecureSettings(ini);
+    if (const QStringList keys = UnopenedSecrets(FSettings); !keys.isEmpty())
+        LogBilingual("Защищённые значения [SECURE] %s не открываются ключом этого пользователя: в файле настроек "
+                     "они остаются как есть, используются значения по умолчанию",
+                     "Protected values [SECURE] %s cannot be opened with this user's key: they stay in the "
+                     "settings file as they are, the defaults are used",
+                     keys.join(QStringLiteral(", ")));
 
     Trace("19 FORM geometry");
     ApplyGeometrySettings(ini);
@@ -161,7 +171,6 @@ void TGpsConfForm::FormShow()
     Trace("20 ActivePage");
     ReadSettingsActivePage(ini, FSettings);
     const QString activePage = FSettings.ActivePage;
-    FReadingSettings = false;
     NoteMalformedSettings(nullptr);
     for (const QString& entry : malformed)
         LogBilingual("Неверное значение в файле настроек: %s, взято значение по умолчанию",
@@ -250,9 +259,16 @@ void TGpsConfForm::FormDestroy()
         Trace("destroy settings file");
         CollectSettingsFromControls();
         TIniFile ini(FIniPath);
-        WriteAllSettings(ini, FSettings);
-        if (!ini.UpdateFile(nullptr, /*ownerOnly=*/true))
-            Dialogs()->ShowMessage(QStringLiteral("Unable to write to %1").arg(FIniPath));
+        if (const QStringList kept = WriteAllSettings(ini, FSettings); !kept.isEmpty())
+            LogBilingual("Не удалось защитить [SECURE] %s: в файле настроек остаётся прежнее значение",
+                         "[SECURE] %s could not be protected: the settings file keeps its previous value",
+                         kept.join(QStringLiteral(", ")));
+        QString error;
+        if (!ini.UpdateFile(&error, /*ownerOnly=*/true)) {
+            qWarning("%s", qPrintable(error));
+            Dialogs()->MessageBox(QStringLiteral("Unable to write to %1").arg(FIniPath), QStringLiteral("ZD.Paramix"),
+                                  MB_OK | MB_ICONERROR);
+        }
 
         Trace("destroy FRecordLines");
         FRecordLines.clear();

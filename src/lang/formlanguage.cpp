@@ -2,6 +2,7 @@
 // caption sets, the copy phase and the language switch.
 #include "lang/formlanguage.h"
 #include "core/gpsconfform.h"
+#include "core/qttranslations.h"
 #include "lang/dictionary.h"
 #include "server/serverwindows.h"
 
@@ -121,6 +122,7 @@ void TGpsConfForm::LanguageBoxChange(TObject* sender)
         FLanguage = LanguageBox->ItemIndex();
     FCaptionProblems.clear();
     const int language = FLanguage.load();
+    UseQtTranslations(language);
     if (language == 0)
         RusButtonClick(sender);
     else if (language == 1)
