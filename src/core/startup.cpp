@@ -43,6 +43,14 @@ bool ReadCaptionLine(QFile& file, QString& line)
     return true;
 }
 
+// The reason a driver library did not load goes to the error stream: the log
+// keeps the one line the user needs.
+void NoteDriverLoadError()
+{
+    if (const QString reason = LastDriverLoadError(); !reason.isEmpty())
+        qWarning("%s", qPrintable(reason));
+}
+
 } // namespace
 
 void TGpsConfForm::FormCreate()
@@ -59,6 +67,11 @@ void TGpsConfForm::FormCreate()
     Trace("create FCurrentDevice");
     Trace("create InitBase64Table");
     InitBase64Table();
+    // Device search runs from the window's creation, not after start-up: its
+    // first pass 1 s from now, also while start-up waits in a dialog; and the
+    // notice of serial devices coming and going.
+    Trace("create StartDeviceWatch");
+    StartDeviceWatch();
     // Keys reach the window before the focused control (key preview).
     qApp->installEventFilter(this);
 }
@@ -113,8 +126,7 @@ void TGpsConfForm::FormShow()
         SetFtdiModule(LoadFtdiDriver());
     if (!FtdiDriver.Usable()) {
         LogText(1, "%s", TranslateText(QStringLiteral("Ошибка загрузки драйвера FTDI.")));
-        if (!LastDriverLoadError().isEmpty())
-            LogText(1, "%s", LastDriverLoadError());
+        NoteDriverLoadError();
     }
 
     Trace("10 ZDUSB driver");
@@ -122,8 +134,7 @@ void TGpsConfForm::FormShow()
         SetZdusbModule(LoadZdusbDriver());
     if (!ZdusbDriver.Usable()) {
         LogText(1, "%s", TranslateText(QStringLiteral("Ошибка загрузки драйвера Морвейн.")));
-        if (!LastDriverLoadError().isEmpty())
-            LogText(1, "%s", LastDriverLoadError());
+        NoteDriverLoadError();
     }
 
     Trace("11 no driver");
@@ -232,10 +243,6 @@ void TGpsConfForm::FormShow()
         Trace("29 CheckConfVersion");
         StartCheckConfVersion(this);
     }
-
-    // Device search: the timer's first pass 1 s from now, and the notice of
-    // serial devices coming and going.
-    StartDeviceWatch();
 }
 
 void TGpsConfForm::FormDestroy()

@@ -1,6 +1,7 @@
 // Start-up and shut-down of the main window against a fresh program folder:
 // the order of the steps, the first-start defaults, the settings file written
 // at the end and everything it restores at the next start.
+#include "core/driverbindings.h"
 #include "core/gpsconfform.h"
 #include "core/programdir.h"
 #include "frame_fixture.h"
