@@ -28,11 +28,24 @@ public:
     {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const std::exception& e) {
-            Dialogs()->ShowMessage(QString::fromUtf8(e.what()));
         } catch (...) {
-            Dialogs()->ShowMessage(QStringLiteral("Unknown error"));
+            ShowEscapedException(std::current_exception());
         }
+        return false;
+    }
+};
+
+// The main window has no close query: its closing ends the message loop,
+// whatever other windows are open, so shut-down runs at once.
+class TEndLoopOnClose : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         return false;
     }
 };
@@ -61,6 +74,24 @@ void CatchTerminateSignals()
 
 } // namespace
 
+void ShowEscapedException(std::exception_ptr escaped)
+{
+    QString message;
+    try {
+        std::rethrow_exception(escaped);
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        // a thrown object that is no exception has no message
+    }
+    Dialogs()->MessageBox(message, QCoreApplication::applicationName(), MB_OK | MB_ICONERROR);
+}
+
+void EndProgramWhenClosed(QWidget& mainWindow)
+{
+    mainWindow.installEventFilter(new TEndLoopOnClose(&mainWindow));
+}
+
 int RunApplication(int argc, char** argv)
 {
     CatchTerminateSignals();
@@ -81,14 +112,15 @@ int RunApplication(int argc, char** argv)
         app.setProperty("HelpFile", QStringLiteral("ZD.Paramix.hlp"));
         QSocketNotifier terminate(TerminatePipe[0], QSocketNotifier::Read);
         QObject::connect(&terminate, &QSocketNotifier::activated, &form, [&form] { form.close(); });
+        EndProgramWhenClosed(form);
         form.show();
-        return app.exec();
-    } catch (const std::exception& e) {
-        FlushLogBuffer();
-        Dialogs()->ShowMessage(QString::fromUtf8(e.what()));
+        app.exec();
+        LoadFromServer = nullptr;
+        SendCommandForm = nullptr;
+        WaitForm = nullptr;
     } catch (...) {
         FlushLogBuffer();
-        Dialogs()->ShowMessage(QStringLiteral("Unknown error"));
+        ShowEscapedException(std::current_exception());
     }
-    return 1;
+    return 0;
 }

@@ -2,6 +2,7 @@
 // caption sets, the copy phase and the language switch.
 #include "lang/language_form.h"
 #include "core/frame/gpsconfform.h"
+#include "lang/qttranslations.h"
 #include "lang/dictionary.h"
 #include "server/serverwindows_form.h"
 
@@ -121,6 +122,7 @@ void TGpsConfForm::LanguageBoxChange(TObject* sender)
         FLanguage = LanguageBox->ItemIndex();
     FCaptionProblems.clear();
     const int language = FLanguage.load();
+    UseQtTranslations(language);
     if (language == 0)
         RusButtonClick(sender);
     else if (language == 1)

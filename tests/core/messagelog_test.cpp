@@ -51,22 +51,25 @@ TEST_F(MessageLog, NewestLineOnTopAndFileInWindows1251)
         form.LogBilingual("Файл %s открыт", "File %s is opened", "a.zdb");
         form.FLanguage = 1;
         form.LogBilingual("Файл %s открыт", "File %s is opened", "b.zdb");
-        form.LogText(1, "Ver: %d, %s", 7, "x");
-        EXPECT_EQ(form.HistoryMemo->Lines()[0], "Ver: 7, x");
-        EXPECT_EQ(form.HistoryMemo->Lines()[1], "File b.zdb is opened");
-        EXPECT_EQ(form.HistoryMemo->Lines()[2], QString::fromUtf8("Файл a.zdb открыт"));
+        form.LogText(1, "Ver: %d, %s", 12, "JUNT-3.21;\r\n"); // a terminal's answer ends in CR LF
+        form.LogTextPlain("two\r\nparts\n");
+        EXPECT_EQ(form.HistoryMemo->Lines()[0], "two parts");
+        EXPECT_EQ(form.HistoryMemo->Lines()[1], "Ver: 12, JUNT-3.21;");
+        EXPECT_EQ(form.HistoryMemo->Lines()[2], "File b.zdb is opened");
+        EXPECT_EQ(form.HistoryMemo->Lines()[3], QString::fromUtf8("Файл a.zdb открыт"));
         EXPECT_TRUE(LogFileBytes().isEmpty()); // still buffered
         form.FlushLog();
     }
     const QByteArray bytes = LogFileBytes();
     const QList<QByteArray> lines = bytes.split('\n');
-    ASSERT_EQ(lines.size(), 4); // three lines and the empty rest after the last LF
+    ASSERT_EQ(lines.size(), 5); // four lines and the empty rest after the last LF
     // "Файл a.zdb открыт" in Windows-1251, after "<date> <time> "
     const QByteArray russian("\xD4\xE0\xE9\xEB a.zdb \xEE\xF2\xEA\xF0\xFB\xF2\r");
     EXPECT_TRUE(lines[0].endsWith(russian)) << lines[0].toHex().constData();
     EXPECT_TRUE(lines[1].endsWith(" File b.zdb is opened\r"));
-    EXPECT_TRUE(lines[2].endsWith(" Ver: 7, x\r"));
-    for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(lines[2].endsWith(" Ver: 12, JUNT-3.21;\r"));
+    EXPECT_TRUE(lines[3].endsWith(" two parts\r"));
+    for (int i = 0; i < 4; ++i)
         EXPECT_EQ(lines[i].count('\r'), 1);
 }
 

@@ -3,9 +3,11 @@
 #include "core/services/messagelog.h"
 #include "core/services/programdir.h"
 #include "core/services/programsettings.h"
+#include "core/services/secrets.h"
 #include "vcl/dialogs_fake.h"
 #include "vcl/stdctrls.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -129,8 +131,9 @@ TEST_F(SettingsFile, ClearLegacyPasswordIsReadAndRewrittenProtected)
     QStringList malformed;
     s = ReadFromText("[SECURE]\r\nSuperPass=ZDP1:AAAAbroken\r\n", &malformed);
     EXPECT_EQ(s.SuperPass, "");
-    ASSERT_EQ(malformed.size(), 1);
-    EXPECT_FALSE(malformed[0].contains("AAAAbroken"));
+    EXPECT_EQ(s.SuperPassKept, "ZDP1:AAAAbroken"); // written back as it was
+    EXPECT_EQ(UnopenedSecrets(s), QStringList{"SuperPass"});
+    EXPECT_TRUE(malformed.isEmpty());
 }
 
 TEST_F(SettingsFile, WindowWritesAtExitAndRestoresAtNextStart)
@@ -159,7 +162,7 @@ TEST_F(SettingsFile, WindowWritesAtExitAndRestoresAtNextStart)
     EXPECT_EQ(again.FSettings.SuperPass, "Legacy99");
 }
 
-TEST_F(SettingsFile, FirstStartUsesDefaultsAndSaysSo)
+TEST_F(SettingsFile, FirstStartUsesDefaultsWithoutAWord)
 {
     TGpsConfForm form;
     form.show();
@@ -167,19 +170,102 @@ TEST_F(SettingsFile, FirstStartUsesDefaultsAndSaysSo)
     EXPECT_EQ(form.height(), 700);
     EXPECT_EQ(form.FLanguage.load(), 0);
     EXPECT_EQ(form.FSettings.ActivePage, QString::fromUtf8("Простой вид"));
-    EXPECT_TRUE(form.HistoryMemo->Lines().Text().contains(QString::fromUtf8("не найден")));
+    EXPECT_FALSE(form.HistoryMemo->Lines().Text().contains(SettingsFilePath()));
 }
 
-TEST_F(SettingsFile, UnwritableFileIsReportedToTheUser)
+TEST_F(SettingsFile, UnreadableAndUnwritableFileAreReported)
 {
-    TScopedDialogs dialogs;
-    QDir().mkpath(SettingsFilePath()); // a folder in the file's place cannot be replaced
+    QDir().mkpath(SettingsFilePath()); // a folder in the file's place can be neither read nor replaced
+    QString log;
     {
         TGpsConfForm form;
         form.show();
+        log = form.HistoryMemo->Lines().Text();
     }
     QDir().rmdir(SettingsFilePath());
-    const TDialogCall* call = dialogs->Last(TDialogCall::ShowMessage);
+    EXPECT_TRUE(log.contains(QString::fromUtf8("Файл настроек %1 не удаётся прочитать").arg(SettingsFilePath())));
+    EXPECT_FALSE(log.contains(QString::fromUtf8("не найден")));
+    const TDialogCall* call = dialogs_->Last(TDialogCall::Message);
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->text, "Unable to write to " + SettingsFilePath());
+    EXPECT_EQ(call->flags & MB_ICONMASK, MB_ICONERROR);
+}
+
+// A Language or SecureLevel the box does not offer leaves it without an item,
+// the language neither Russian nor English, and goes back to the file as read
+// unless an item is chosen meanwhile.
+TEST_F(SettingsFile, IndexesTheBoxesDoNotOfferAreKept)
+{
+    struct Case {
+        const char* Language;
+        const char* SecureLevel;
+        bool ChooseEnglishAndLevel1;
+        const char* WrittenLanguage;
+        const char* WrittenLevel;
+    } cases[] = {
+        {"5", "9", false, "Language=5", "SecureLevel=9"},
+        {"-1", "-3", false, "Language=-1", "SecureLevel=-3"},
+        {"7", "4", true, "Language=1", "SecureLevel=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Language);
+        WriteFile(SettingsFilePath(), QByteArray("[FILE]\r\nLastVornDB=q.zdb\r\n[MISC]\r\nCheckUpdate=0\r\n"
+                                                 "AutoCheckUpdates=0\r\n[SECURE]\r\nSecureLevel=") +
+                                          c.SecureLevel + "\r\n[FORM]\r\nLanguage=" + c.Language + "\r\n");
+        {
+            TGpsConfForm form;
+            form.show();
+            EXPECT_EQ(form.LanguageBox->ItemIndex(), -1);
+            EXPECT_EQ(form.FLanguage.load(), -1);
+            EXPECT_EQ(form.SuperBox->ItemIndex(), -1);
+            if (c.ChooseEnglishAndLevel1) {
+                form.English1->Click();
+                form.SuperBox->SetItemIndex(1);
+            }
+        }
+        const QByteArray bytes = FileBytes(SettingsFilePath());
+        EXPECT_TRUE(bytes.contains(QByteArray(c.WrittenLanguage) + "\r\n")) << bytes.constData();
+        EXPECT_TRUE(bytes.contains(QByteArray(c.WrittenLevel) + "\r\n"));
+    }
+}
+
+// Stored protected values that this user's key cannot open (a damaged key
+// file) stay in the file as they are; the settings run on their defaults, and
+// the log says so once.
+TEST_F(SettingsFile, SecretsThatDoNotOpenAreKeptInTheFile)
+{
+    const QString superPass = ProtectSecret("Abcd2345");
+    const QString clearPassword = ProtectSecret("11112222");
+    ASSERT_TRUE(IsProtectedSecret(superPass) && IsProtectedSecret(clearPassword));
+    {
+        QFile key(SecretKeyPath());
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write("damaged");
+    }
+    const QByteArray stored = "SuperPass=" + superPass.toLatin1() + "\r\n";
+    const QByteArray storedClear = "ClearPassword=" + clearPassword.toLatin1() + "\r\n";
+    WriteFile(SettingsFilePath(), "[FILE]\r\nLastVornDB=q.zdb\r\n[MISC]\r\nCheckUpdate=0\r\nAutoCheckUpdates=0\r\n"
+                                  "[SECURE]\r\n" + stored + storedClear + "[FORM]\r\nLanguage=1\r\n");
+    for (const bool typeNewPassword : {false, true}) {
+        SCOPED_TRACE(typeNewPassword ? "new password typed" : "untouched");
+        ClearLogBuffer();
+        QFile::remove(LogFilePath());
+        {
+            TGpsConfForm form;
+            form.show();
+            EXPECT_EQ(form.qwbnmzpk->Text(), "");
+            EXPECT_EQ(form.FSettings.ClearPassword, "37253725");
+            const QStringList lines = form.HistoryMemo->Lines().Text().split('\n');
+            EXPECT_EQ(lines.filter("cannot be opened").size(), 1);
+            EXPECT_EQ(lines.filter("SuperPass, ClearPassword").size(), 1);
+            if (typeNewPassword)
+                form.qwbnmzpk->SetText("Wxyz6789");
+        }
+        const QByteArray bytes = FileBytes(SettingsFilePath());
+        EXPECT_TRUE(bytes.contains(stored)) << bytes.constData();
+        EXPECT_TRUE(bytes.contains(storedClear));
+        EXPECT_FALSE(bytes.contains("Wxyz6789"));
+        EXPECT_EQ(FileBytes(LogFilePath()).contains("SuperPass could not be protected"), typeNewPassword);
+    }
+    QFile::remove(SecretKeyPath());
 }

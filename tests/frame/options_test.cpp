@@ -76,17 +76,30 @@ TEST_F(Options, SwitchingAutoProtectionOffIsConfirmed)
     EXPECT_EQ(dialogs->Count(TDialogCall::Message), asked);
 }
 
-TEST_F(Options, StoredProtectionOffIsRestoredWithoutAQuestion)
+// A stored "off" acts as the user's click: the question is asked, and its
+// answer is what the next shut-down stores.
+TEST_F(Options, StoredProtectionOffAsksTheQuestionAtStartUp)
 {
     form.reset();
-    WriteFile(QFileInfo(SettingsFilePath()).fileName(),
-              "[FILE]\r\nLastVornDB=q.zdb\r\n[MISC]\r\nAutoSecure=0\r\nCheckUpdate=0\r\nAutoCheckUpdates=0\r\n");
-    const int before = dialogs->Count(TDialogCall::Message);
-    TGpsConfForm f;
-    f.show();
-    EXPECT_FALSE(f.AutoSecure->Checked() || f.AutoSecure1->Checked() || f.N16->Checked() || f.CheckBox12->Checked());
-    for (int i = before; i < dialogs->Calls.size(); ++i)
-        EXPECT_NE(dialogs->Calls[i].caption, QStringLiteral("Защита"));
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        WriteFile(QFileInfo(SettingsFilePath()).fileName(),
+                  "[FILE]\r\nLastVornDB=q.zdb\r\n[MISC]\r\nAutoSecure=0\r\nCheckUpdate=0\r\nAutoCheckUpdates=0\r\n");
+        dialogs->Calls.clear();
+        dialogs->DefaultMessageAnswer = answer; // also for the driver box, which only has OK
+        const bool kept = answer == IDYES;
+        {
+            TGpsConfForm f;
+            f.show();
+            int questions = 0;
+            for (const TDialogCall& c : dialogs->Calls)
+                questions += c.caption == QStringLiteral("Защита");
+            EXPECT_EQ(questions, 1);
+            EXPECT_EQ(f.AutoSecure->Checked(), !kept);
+            EXPECT_TRUE(f.AutoSecure1->Checked() == !kept && f.N16->Checked() == !kept && f.CheckBox12->Checked() == !kept);
+        }
+        EXPECT_TRUE(FileBytes(SettingsFilePath()).contains(kept ? "AutoSecure=0\r\n" : "AutoSecure=1\r\n"));
+    }
 }
 
 TEST_F(Options, PagePresets)

@@ -1,6 +1,7 @@
 // Start-up and shut-down of the main window against a fresh program folder:
 // the order of the steps, the first-start defaults, the settings file written
 // at the end and everything it restores at the next start.
+#include "core/link/driverbindings.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/programdir.h"
 #include "frame_fixture.h"
@@ -185,4 +186,86 @@ TEST_F(FrameTest, CanExtensionRowCaptionsComeFromTheCurrentFolder)
     EXPECT_EQ(form.CANEXTGRID->Cells(0, 3), "third");
     EXPECT_EQ(form.CANEXTGRID->Cells(0, 4), "4");
     EXPECT_EQ(form.CANEXTGRID->Cells(0, 50), "50");
+}
+
+// Device search runs from the window's creation, so a first start that waits
+// in the database dialog is already searching.
+TEST_F(FrameTest, DeviceSearchRunsFromTheWindowsCreation)
+{
+    struct TWatch : TScriptedDialogs {
+        TGpsConfForm* Form = nullptr;
+        bool Asked = false;
+        bool Searching = false;
+        QString OpenFile(const QString&, const QString&, const QString&, const QString&) override
+        {
+            Asked = true;
+            Searching = Form && Form->FindDevTimer->Enabled();
+            return {};
+        }
+    };
+    auto owned = std::make_unique<TWatch>();
+    TWatch* watch = owned.get();
+    auto previous = SetDialogService(std::move(owned));
+    {
+        TGpsConfForm form;
+        EXPECT_TRUE(form.FindDevTimer->Enabled());
+        EXPECT_EQ(form.FindDevTimer->Interval(), 1000); // its first pass 1 s after creation
+        watch->Form = &form;
+        form.show();
+        EXPECT_TRUE(watch->Asked);
+        EXPECT_TRUE(watch->Searching);
+    }
+    SetDialogService(std::move(previous));
+}
+
+TEST_F(FrameTest, NeitherDriverGivesTwoLogLinesAndOneErrorBox)
+{
+    WriteQuietSettings("Language=1\r\n");
+    const QByteArray ftdi = qgetenv("ZD_FTD2XX_LIB");
+    const QByteArray zdusb = qgetenv("ZD_ZDUSB_LIB");
+    qputenv("ZD_FTD2XX_LIB", "/nonexistent/libftd2xx.so");
+    qputenv("ZD_ZDUSB_LIB", "/nonexistent/libzdusb.so");
+    SetFtdiModule(nullptr);
+    SetZdusbModule(nullptr);
+    QStringList lines;
+    {
+        TGpsConfForm form;
+        form.show();
+        lines = form.HistoryMemo->Lines().Text().split('\n');
+    }
+    const auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("ZD_FTD2XX_LIB", ftdi);
+    restore("ZD_ZDUSB_LIB", zdusb);
+
+    const qsizetype ftdiLine = lines.indexOf("Error loading driver (FTDI)");
+    ASSERT_GE(ftdiLine, 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.at(ftdiLine - 1), "Error loading driver (Morvane)"); // the next line, newest on top
+    EXPECT_TRUE(lines.filter("nonexistent").isEmpty());
+    int boxes = 0;
+    for (const TDialogCall& c : dialogs->Calls)
+        if (c.kind == TDialogCall::Message && c.caption == "Paramix") {
+            ++boxes;
+            EXPECT_EQ(c.text, "Install drivers before running application.");
+            EXPECT_EQ(c.flags & MB_ICONMASK, MB_ICONERROR);
+        }
+    EXPECT_EQ(boxes, 1);
+}
+
+// Qt's own buttons (message boxes, file dialogs) speak the user's language.
+TEST_F(FrameTest, QtsOwnTextsFollowTheLanguage)
+{
+    WriteQuietSettings();
+    const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+    TGpsConfForm form;
+    form.show();
+    EXPECT_NE(yes(), "&Yes");
+    form.English1->Click();
+    EXPECT_EQ(yes(), "&Yes");
+    form.N5->Click();
+    EXPECT_NE(yes(), "&Yes");
 }

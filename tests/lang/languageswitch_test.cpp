@@ -229,7 +229,10 @@ TEST_F(LanguageSwitch, NeitherLanguageRunsNoCaptionSet)
 {
     auto form = Start("7");
     TGpsConfForm& f = *form;
-    EXPECT_EQ(f.FLanguage.load(), 7);
+    // The box offers no item 7: it shows none, and the language choice is the box's.
+    EXPECT_EQ(f.LanguageBox->ItemIndex(), -1);
+    EXPECT_EQ(f.FLanguage.load(), -1);
+    EXPECT_FALSE(f.N5->Checked() || f.English1->Checked());
     EXPECT_EQ(f.Button5->Caption(), QStringLiteral("Установить"));
     EXPECT_EQ(f.TabSheet10->Caption(), "Simple view");
     EXPECT_EQ(f.NavigationMenu->Caption(), "Navigation");

@@ -260,6 +260,26 @@ TEST_F(ProtectionForm, RandomPasswordAndLevelZero)
     EXPECT_EQ(Terminal().protectionLevel, 0);
 }
 
+// No level chosen (a stored level the box does not offer) must not become
+// level 0, which would clear a protected terminal.
+TEST_F(ProtectionForm, SetWithNoLevelChosenSendsNothing)
+{
+    for (const char* version : {"JUNT-7.00;", "JUNT-12.84;"}) {
+        SCOPED_TRACE(version);
+        SetUp();
+        Attach(version, 2, "Abcd2345");
+        TGpsConfForm& f = *form;
+        f.SuperBox->SetItemIndex(-1);
+        f.qwbnmzpk->SetText("Abcd2345");
+        f.SetSuper->Click();
+        EXPECT_TRUE(Logged("No protection level is selected; the command is not sent"));
+        EXPECT_FALSE(Logged("cleared"));
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(Terminal().protectionLevel, 2);
+        TearDown();
+    }
+}
+
 TEST_F(ProtectionForm, LongInstallerJudgedOverWhatIsRead)
 {
     Attach("JUNT-12.84;");

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -114,4 +116,28 @@ TEST(AtomicFile, EnsureDirCreatesAndNarrows)
     EXPECT_FALSE(EnsureDir(QString()));
     ASSERT_TRUE(WriteFileAtomic(dir.filePath("file"), "x"));
     EXPECT_FALSE(EnsureDir(dir.filePath("file/sub")));
+}
+
+TEST(AtomicFile, TemporaryOfAKilledWriteIsRemovedAtTheNextWrite)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zdparamix.ini");
+    const auto leave = [&](const QString& name) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("complete but never renamed");
+    };
+    leave("zdparamix.ini.zdtmp-Ab12Cd"); // ours, its writer gone
+    leave("zdparamix.ini.zdtmp-Ef34Gh"); // ours, its writer still writing
+    leave("zdparamix.ini.bak");          // not ours
+    leave("other.ini.zdtmp-Ab12Cd");     // another file's
+    const int live = ::open(QFile::encodeName(dir.filePath("zdparamix.ini.zdtmp-Ef34Gh")).constData(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    ASSERT_TRUE(WriteFileAtomic(path, "new"));
+    ::close(live);
+    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_EQ(FilesIn(dir.path()), QStringList({"other.ini.zdtmp-Ab12Cd", "zdparamix.ini", "zdparamix.ini.bak",
+                                                "zdparamix.ini.zdtmp-Ef34Gh"}));
 }

@@ -415,7 +415,8 @@ void TGpsConfForm::BuildMenu()
     item(nullptr, Language1, "Language1", QStringLiteral("Язык/Language"));
     item(Language1, N5, "N5", QStringLiteral("Русский"));
     item(Language1, English1, "English1", QStringLiteral("English"));
-    N5->SetChecked(true);
+    // Neither is ticked here: the caption set of the language applied at
+    // start-up ticks its item, and a stored language that is neither leaves both clear.
 
     item(nullptr, N20, "N20", QStringLiteral("Справка"));
     item(N20, N21, "N21", QStringLiteral("О программе"), on(&TGpsConfForm::N6Click));

@@ -303,11 +303,14 @@ private:
     void ApplySecureSettings(const TIniFile& ini);
     void ApplyGeometrySettings(const TIniFile& ini);
     void CollectSettingsFromControls();
+    // A stored item index goes to its box unchanged: one the box does not
+    // offer leaves no item chosen, and goes back to the file as it was read
+    // unless an item has been chosen since.
+    static void SetStoredItemIndex(TComboBox* box, int stored);
+    static int ItemIndexToStore(const TComboBox* box, int stored);
     void StopAccelerometerCheck();
     void SetNodeEnabled(TTreeNode* node, bool enabled);
     void MoveCanControls(TTabSheet* page);
-    // Set while start-up gives the controls their stored states.
-    bool FReadingSettings = false;
     // Width of the tree panel, kept while the tree is hidden.
     int FTreeWidth = 200;
     void ShowTreePanel();

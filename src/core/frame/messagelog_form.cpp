@@ -22,10 +22,29 @@ QString LogDateTimeText(const QDateTime& now)
     return locale.toString(now.date(), QLocale::ShortFormat) + ' ' + locale.toString(now.time(), timeFormat.trimmed());
 }
 
+// A message is one line: line ends it brings (a terminal's answer ends in
+// CR LF) are cut, and a break inside it would split the line in the file.
+std::string OneLogLine(const std::string& message)
+{
+    size_t end = message.size();
+    while (end > 0 && (message[end - 1] == '\r' || message[end - 1] == '\n'))
+        --end;
+    std::string line;
+    line.reserve(end);
+    for (size_t i = 0; i < end; ++i) {
+        const char c = message[i];
+        if (c == '\r' && i + 1 < end && message[i + 1] == '\n')
+            continue; // CR LF gives one blank
+        line += c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return line;
+}
+
 } // namespace
 
-void TGpsConfForm::LogLine(const std::string& message)
+void TGpsConfForm::LogLine(const std::string& given)
 {
+    const std::string message = OneLogLine(given);
     // Lines of worker threads are logged on the window's thread, in order.
     if (QThread::currentThread() != thread()) {
         QMetaObject::invokeMethod(this, [this, message] { LogLine(message); }, Qt::QueuedConnection);

@@ -4,8 +4,29 @@
 #include "core/frame/gpsconfform.h"
 #include "core/services/inifile.h"
 #include "vcl/dialogs.h"
+#include "vcl/stdctrls.h"
 
 #include <QSplitter>
+
+namespace {
+
+bool Offers(const TComboBox* box, int index)
+{
+    return index >= 0 && index < box->count();
+}
+
+} // namespace
+
+void TGpsConfForm::SetStoredItemIndex(TComboBox* box, int stored)
+{
+    box->SetItemIndex(Offers(box, stored) ? stored : -1);
+}
+
+int TGpsConfForm::ItemIndexToStore(const TComboBox* box, int stored)
+{
+    const int shown = box->ItemIndex();
+    return shown < 0 && !Offers(box, stored) ? stored : shown;
+}
 
 void TGpsConfForm::ApplyMiscSettings(const TIniFile& ini)
 {
@@ -38,7 +59,7 @@ void TGpsConfForm::ApplySecureSettings(const TIniFile& ini)
 {
     ReadSettingsSecure(ini, FSettings);
     const TProgramSettings& s = FSettings;
-    SuperBox->SetItemIndex(s.SecureLevel);
+    SetStoredItemIndex(SuperBox, s.SecureLevel);
     PassHide->SetChecked(s.PassHide);
     CheckBox55->SetChecked(s.MakeLog);
     qwbnmzpk->SetText(s.SuperPass);
@@ -85,7 +106,7 @@ void TGpsConfForm::CollectSettingsFromControls()
     s.LLSScanContinuos = LLSScanContinuos->Checked();
     s.GSMCommand = sms->Text();
 
-    s.SecureLevel = SuperBox->ItemIndex();
+    s.SecureLevel = ItemIndexToStore(SuperBox, s.SecureLevel);
     s.PassHide = PassHide->Checked();
     s.MakeLog = CheckBox55->Checked();
     s.SuperPass = qwbnmzpk->Text();
@@ -100,7 +121,7 @@ void TGpsConfForm::CollectSettingsFromControls()
     s.DownPanel = Panel80->height();
     s.Left = x();
     s.Top = y();
-    s.Language = LanguageBox->ItemIndex();
+    s.Language = ItemIndexToStore(LanguageBox, s.Language);
     s.HideTree = HideTree->Checked();
     if (TTabSheet* page = PageControl1->ActivePage())
         s.ActivePage = page->Caption();

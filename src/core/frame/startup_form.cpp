@@ -8,12 +8,14 @@
 #include "core/services/inifile.h"
 #include "core/services/messagelog.h"
 #include "core/services/programdir.h"
+#include "lang/qttranslations.h"
 #include "server/updates.h"
 #include "vcl/dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -41,6 +43,14 @@ bool ReadCaptionLine(QFile& file, QString& line)
     return true;
 }
 
+// The reason a driver library did not load goes to the error stream: the log
+// keeps the one line the user needs.
+void NoteDriverLoadError()
+{
+    if (const QString reason = LastDriverLoadError(); !reason.isEmpty())
+        qWarning("%s", qPrintable(reason));
+}
+
 } // namespace
 
 void TGpsConfForm::FormCreate()
@@ -57,6 +67,11 @@ void TGpsConfForm::FormCreate()
     Trace("create FCurrentDevice");
     Trace("create InitBase64Table");
     InitBase64Table();
+    // Device search runs from the window's creation, not after start-up: its
+    // first pass 1 s from now, also while start-up waits in a dialog; and the
+    // notice of serial devices coming and going.
+    Trace("create StartDeviceWatch");
+    StartDeviceWatch();
     // Keys reach the window before the focused control (key preview).
     qApp->installEventFilter(this);
 }
@@ -93,14 +108,17 @@ void TGpsConfForm::FormShow()
 
     Trace("8 Language");
     TIniFile ini(FIniPath);
-    if (!ini.Loaded())
-        LogBilingual("Файл настроек %s не найден, используются значения по умолчанию",
-                     "Settings file %s is not found, defaults are used", FIniPath);
+    // A first start has no file, which is no news; one that is there but
+    // cannot be read is.
+    if (!ini.Loaded() && QFileInfo::exists(FIniPath))
+        LogBilingual("Файл настроек %s не удаётся прочитать, используются значения по умолчанию",
+                     "Settings file %s cannot be read, defaults are used", FIniPath);
     QStringList malformed;
     NoteMalformedSettings(&malformed);
     ReadSettingsLanguage(ini, FSettings);
-    LanguageBox->SetItemIndex(FSettings.Language);
-    FLanguage = FSettings.Language;
+    SetStoredItemIndex(LanguageBox, FSettings.Language);
+    FLanguage = LanguageBox->ItemIndex();
+    UseQtTranslations(FLanguage.load());
     NoteMalformedSettings(nullptr);
 
     Trace("9 FTDI driver");
@@ -108,8 +126,7 @@ void TGpsConfForm::FormShow()
         SetFtdiModule(LoadFtdiDriver());
     if (!FtdiDriver.Usable()) {
         LogText(1, "%s", TranslateText(QStringLiteral("Ошибка загрузки драйвера FTDI.")));
-        if (!LastDriverLoadError().isEmpty())
-            LogText(1, "%s", LastDriverLoadError());
+        NoteDriverLoadError();
     }
 
     Trace("10 ZDUSB driver");
@@ -117,8 +134,7 @@ void TGpsConfForm::FormShow()
         SetZdusbModule(LoadZdusbDriver());
     if (!ZdusbDriver.Usable()) {
         LogText(1, "%s", TranslateText(QStringLiteral("Ошибка загрузки драйвера Морвейн.")));
-        if (!LastDriverLoadError().isEmpty())
-            LogText(1, "%s", LastDriverLoadError());
+        NoteDriverLoadError();
     }
 
     Trace("11 no driver");
@@ -135,7 +151,6 @@ void TGpsConfForm::FormShow()
 
     Trace("14 MISC");
     NoteMalformedSettings(&malformed);
-    FReadingSettings = true;
     ApplyMiscSettings(ini);
 
     Trace("15 WriteMethodChange");
@@ -154,6 +169,12 @@ void TGpsConfForm::FormShow()
 
     Trace("18 SECURE");
     ApplySecureSettings(ini);
+    if (const QStringList keys = UnopenedSecrets(FSettings); !keys.isEmpty())
+        LogBilingual("Защищённые значения [SECURE] %s не открываются ключом этого пользователя: в файле настроек "
+                     "они остаются как есть, используются значения по умолчанию",
+                     "Protected values [SECURE] %s cannot be opened with this user's key: they stay in the "
+                     "settings file as they are, the defaults are used",
+                     keys.join(QStringLiteral(", ")));
 
     Trace("19 FORM geometry");
     ApplyGeometrySettings(ini);
@@ -161,7 +182,6 @@ void TGpsConfForm::FormShow()
     Trace("20 ActivePage");
     ReadSettingsActivePage(ini, FSettings);
     const QString activePage = FSettings.ActivePage;
-    FReadingSettings = false;
     NoteMalformedSettings(nullptr);
     for (const QString& entry : malformed)
         LogBilingual("Неверное значение в файле настроек: %s, взято значение по умолчанию",
@@ -223,10 +243,6 @@ void TGpsConfForm::FormShow()
         Trace("29 CheckConfVersion");
         StartCheckConfVersion(this);
     }
-
-    // Device search: the timer's first pass 1 s from now, and the notice of
-    // serial devices coming and going.
-    StartDeviceWatch();
 }
 
 void TGpsConfForm::FormDestroy()
@@ -250,9 +266,16 @@ void TGpsConfForm::FormDestroy()
         Trace("destroy settings file");
         CollectSettingsFromControls();
         TIniFile ini(FIniPath);
-        WriteAllSettings(ini, FSettings);
-        if (!ini.UpdateFile(nullptr, /*ownerOnly=*/true))
-            Dialogs()->ShowMessage(QStringLiteral("Unable to write to %1").arg(FIniPath));
+        if (const QStringList kept = WriteAllSettings(ini, FSettings); !kept.isEmpty())
+            LogBilingual("Не удалось защитить [SECURE] %s: в файле настроек остаётся прежнее значение",
+                         "[SECURE] %s could not be protected: the settings file keeps its previous value",
+                         kept.join(QStringLiteral(", ")));
+        QString error;
+        if (!ini.UpdateFile(&error, /*ownerOnly=*/true)) {
+            qWarning("%s", qPrintable(error));
+            Dialogs()->MessageBox(QStringLiteral("Unable to write to %1").arg(FIniPath), QStringLiteral("ZD.Paramix"),
+                                  MB_OK | MB_ICONERROR);
+        }
 
         Trace("destroy FRecordLines");
         FRecordLines.clear();

@@ -19,8 +19,8 @@ bool ConfirmProtectionOff(const TGpsConfForm& form)
 
 void TGpsConfForm::AutoSecureClick(TObject*)
 {
-    // A stored choice given back at start-up was confirmed when it was made.
-    if (!AutoSecure->Checked() && AutoSecure1->Checked() && !FReadingSettings && !ConfirmProtectionOff(*this))
+    // Also when start-up gives back a stored "off": the box acts as clicked.
+    if (!AutoSecure->Checked() && AutoSecure1->Checked() && !ConfirmProtectionOff(*this))
         AutoSecure->SetChecked(true);
     AutoSecure1->SetChecked(AutoSecure->Checked());
     N16->SetChecked(AutoSecure->Checked());
@@ -32,7 +32,7 @@ void TGpsConfForm::AutoSecureClick(TObject*)
 
 void TGpsConfForm::AutoSecure1Click(TObject*)
 {
-    if (!AutoSecure1->Checked() && AutoSecure->Checked() && !FReadingSettings && !ConfirmProtectionOff(*this))
+    if (!AutoSecure1->Checked() && AutoSecure->Checked() && !ConfirmProtectionOff(*this))
         AutoSecure1->SetChecked(true);
     AutoSecure->SetChecked(AutoSecure1->Checked());
 }

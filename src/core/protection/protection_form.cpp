@@ -115,6 +115,13 @@ void TGpsConfForm::SetSuperClick(TObject*)
     const std::string serial = ProtectionSerialText(*this);
     if (CheckBox55->Checked())
         AppendPassLog(Format("%s try to setup password - %s", serial, PassLogStamp()));
+    // No level chosen (a stored level the box does not offer) is not level 0:
+    // sending it would clear the terminal's protection.
+    if (SuperBox->ItemIndex() < 0) {
+        LogBilingual("Не выбран уровень защиты; команда не отправлена",
+                     "No protection level is selected; the command is not sent");
+        return;
+    }
     if (RandomPassword->Checked()) {
         CheckBox55->SetChecked(true);
         const std::string code = RandomPasswordCode();
@@ -131,7 +138,7 @@ void TGpsConfForm::SetSuperClick(TObject*)
         return;
     }
     const std::string password = ToAnsi(qwbnmzpk->Text());
-    const int level = SuperBox->ItemIndex() < 0 ? 0 : SuperBox->ItemIndex();
+    const int level = SuperBox->ItemIndex();
     const TProtectionBand band = ProtectionBandFor(FFirmwareNumber);
     const std::string installer = ToAnsi(Installer->Text());
     if (ProtectionValuesRefused(*this, ProtectionInputFault(band, password, installer, std::string(), false)))

@@ -11,10 +11,6 @@ const QString MISC = QStringLiteral("MISC");
 const QString FILE_ = QStringLiteral("FILE");
 const QString SECURE = QStringLiteral("SECURE");
 
-// A stored secret: protected values are turned back into clear text, any other
-// value is taken as written in clear by an older file.
-QString ReadSecret(const TIniFile& ini, const QString& key, const QString& def);
-
 // Integer and boolean reads that also note a value that is there but is not a
 // number, so start-up can say which keys fell back to their defaults.
 QStringList* Malformed = nullptr;
@@ -35,15 +31,40 @@ bool Bool(const TIniFile& ini, const QString& section, const char* key, bool def
     return Int(ini, section, key, def ? 1 : 0) != 0;
 }
 
-QString ReadSecret(const TIniFile& ini, const QString& key, const QString& def)
+// A stored secret: protected values are turned back into clear text, any other
+// value is taken as written in clear by an older file. One that does not open
+// gives the default and is kept, to be written back as it was.
+QString ReadSecret(const TIniFile& ini, const QString& key, const QString& def, QString& kept)
 {
+    kept.clear();
     if (!ini.ValueExists(SECURE, key))
         return def;
+    const QString stored = ini.ReadString(SECURE, key, def);
     bool ok = true;
-    const QString clear = RevealSecret(ini.ReadString(SECURE, key, def), &ok);
-    if (!ok && Malformed) // never the value itself: it is a secret
-        Malformed->append(QStringLiteral("[%1] %2 (protected value cannot be read)").arg(SECURE, key));
-    return clear;
+    const QString clear = RevealSecret(stored, &ok);
+    if (ok)
+        return clear;
+    kept = stored;
+    return def;
+}
+
+// The protected form of value; the kept stored text while the setting still
+// runs on the default it got for it, or when protecting fails.
+bool WriteSecret(TIniFile& ini, const QString& key, const QString& value, const QString& def, const QString& kept)
+{
+    if (!kept.isEmpty() && value == def) {
+        ini.WriteString(SECURE, key, kept);
+        return true;
+    }
+    bool ok = true;
+    const QString stored = ProtectSecret(value, &ok);
+    if (!ok) {
+        if (!kept.isEmpty())
+            ini.WriteString(SECURE, key, kept);
+        return false;
+    }
+    ini.WriteString(SECURE, key, stored);
+    return true;
 }
 
 } // namespace
@@ -89,10 +110,10 @@ void ReadSettingsSecure(const TIniFile& ini, TProgramSettings& s)
     s.SecureLevel = Int(ini, SECURE, "SecureLevel", d.SecureLevel);
     s.PassHide = Bool(ini, SECURE, "PassHide", d.PassHide);
     s.MakeLog = Bool(ini, SECURE, "MakeLog", d.MakeLog);
-    s.SuperPass = ReadSecret(ini, "SuperPass", d.SuperPass);
+    s.SuperPass = ReadSecret(ini, "SuperPass", d.SuperPass, s.SuperPassKept);
     s.RandomPassword = Bool(ini, SECURE, "RandomPassword", d.RandomPassword);
     s.Installer = ini.ReadString(SECURE, "Installer", d.Installer);
-    s.ClearPassword = ReadSecret(ini, "ClearPassword", d.ClearPassword);
+    s.ClearPassword = ReadSecret(ini, "ClearPassword", d.ClearPassword, s.ClearPasswordKept);
 }
 
 void ReadSettingsGeometry(const TIniFile& ini, TProgramSettings& s, int currentParameterBoxHeight)
@@ -124,8 +145,20 @@ void ReadAllSettings(const TIniFile& ini, TProgramSettings& s, int currentParame
     ReadSettingsActivePage(ini, s);
 }
 
-void WriteAllSettings(TIniFile& ini, const TProgramSettings& s)
+QStringList UnopenedSecrets(const TProgramSettings& s)
 {
+    QStringList keys;
+    if (!s.SuperPassKept.isEmpty())
+        keys << QStringLiteral("SuperPass");
+    if (!s.ClearPasswordKept.isEmpty())
+        keys << QStringLiteral("ClearPassword");
+    return keys;
+}
+
+QStringList WriteAllSettings(TIniFile& ini, const TProgramSettings& s)
+{
+    const TProgramSettings d;
+    QStringList unprotected;
     ini.WriteString(FILE_, "LastVornDB", s.LastVornDB);
     ini.WriteInteger(FILE_, "ItemIndex", s.ItemIndex);
 
@@ -145,10 +178,12 @@ void WriteAllSettings(TIniFile& ini, const TProgramSettings& s)
     ini.WriteInteger(SECURE, "SecureLevel", s.SecureLevel);
     ini.WriteBool(SECURE, "PassHide", s.PassHide);
     ini.WriteBool(SECURE, "MakeLog", s.MakeLog);
-    ini.WriteString(SECURE, "SuperPass", ProtectSecret(s.SuperPass));
+    if (!WriteSecret(ini, "SuperPass", s.SuperPass, d.SuperPass, s.SuperPassKept))
+        unprotected << QStringLiteral("SuperPass");
     ini.WriteBool(SECURE, "RandomPassword", s.RandomPassword);
     ini.WriteString(SECURE, "Installer", s.Installer);
-    ini.WriteString(SECURE, "ClearPassword", ProtectSecret(s.ClearPassword));
+    if (!WriteSecret(ini, "ClearPassword", s.ClearPassword, d.ClearPassword, s.ClearPasswordKept))
+        unprotected << QStringLiteral("ClearPassword");
 
     ini.WriteInteger(FORM, "ClientWidth", s.ClientWidth);
     ini.WriteInteger(FORM, "ClientHeight", s.ClientHeight);
@@ -161,4 +196,5 @@ void WriteAllSettings(TIniFile& ini, const TProgramSettings& s)
     ini.WriteInteger(FORM, "Language", s.Language);
     ini.WriteBool(FORM, "HideTree", s.HideTree);
     ini.WriteString(FORM, "ActivePage", s.ActivePage);
+    return unprotected;
 }

@@ -48,6 +48,10 @@ struct TProgramSettings {
     bool RandomPassword = false;
     QString Installer;
     QString ClearPassword = QStringLiteral("37253725"); // clears protection on old firmware; protected in the file
+    // Stored protected values that this user's key does not open: the setting
+    // runs on its default and the stored text goes back to the file unchanged.
+    QString SuperPassKept;
+    QString ClearPasswordKept;
 
     bool operator==(const TProgramSettings&) const = default;
 };
@@ -66,5 +70,11 @@ void ReadSettingsActivePage(const TIniFile& ini, TProgramSettings& s);
 // All groups in start-up order.
 void ReadAllSettings(const TIniFile& ini, TProgramSettings& s, int currentParameterBoxHeight);
 
-// Every key, in the shut-down order; secrets in the protected form.
-void WriteAllSettings(TIniFile& ini, const TProgramSettings& s);
+// The secret keys whose stored values could not be opened ("SuperPass",
+// "ClearPassword"), for one line in the log.
+QStringList UnopenedSecrets(const TProgramSettings& s);
+
+// Every key, in the shut-down order; secrets in the protected form. A secret
+// that cannot be protected leaves its stored value as it was; the result names
+// those keys.
+QStringList WriteAllSettings(TIniFile& ini, const TProgramSettings& s);
