@@ -179,7 +179,7 @@ TEST_F(Navigation, TreeOpensPagesAfterTheSelectionSettles)
     form->PageControl1->SetActivePage(form->TabSheet10);
     SelectNode(QStringLiteral("Настройки сервера"));
     SelectNode(QStringLiteral("ГЛОНАСС"));
-    Settle(20);
+    Settle(); // the posted events only: the delay has not run out
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet10); // not yet
     Settle(80);
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet9);
