@@ -23,7 +23,10 @@ bool SendLockCommand(TGpsConfForm& f, const QString& recordPath, const std::stri
     CutLineEnds(received);
     std::string sent = f.FCommand.Str();
     CutLineEnds(sent);
-    f.ReportSetterFailure(r, recordPath, FromAnsi(MaskLockCode(received, code)), FromAnsi(MaskLockCode(sent, code)));
+    // An answer to the lock command may be any piece of its echo.
+    const std::string shownAnswer =
+        code.empty() ? MaskLockCode(received, code) : MaskAnswerToSecretCommand(received, sent, {code});
+    f.ReportSetterFailure(r, recordPath, FromAnsi(shownAnswer), FromAnsi(MaskLockCode(sent, code)));
     return false;
 }
 

@@ -110,9 +110,11 @@ bool LegacyProtectionExchange(TGpsConfForm& f, const std::string& password, cons
     return true;
 }
 
-QString MaskedAnswer(const std::string& answer, const std::vector<std::string>& secrets)
+// A wrong answer to a command that carries secrets: it may be any piece of
+// the command's echo, so only the part that matches the command's head shows.
+QString MaskedAnswer(const std::string& answer, const std::string& command, const std::vector<std::string>& secrets)
 {
-    return FromAnsi(MaskProtectionText(answer, secrets));
+    return FromAnsi(MaskAnswerToSecretCommand(answer, command, secrets));
 }
 
 } // namespace
@@ -152,7 +154,7 @@ void TGpsConfForm::SetSuperClick(TObject*)
             return;
         if (v == TLegacyVerdict::Other) {
             LogBilingual("Ошибка настройки дополнительного пароля: %s", "Failed to configure additional password: %s",
-                         MaskedAnswer(answer, {password}));
+                         MaskedAnswer(answer, FCommand.Str(), {password}));
             return;
         }
         LogBilingual("Установлен пароль на защиту", "Password is set");
@@ -179,7 +181,7 @@ void TGpsConfForm::SetSuperClick(TObject*)
         case TProtectionVerdict::Wrong:
             LogBilingual("Ошибка настройки пароля устройства (неверный ответ %s)",
                          "Failed to configure device password (wrong answer %s)",
-                         MaskedAnswer(answer, {password, installer}));
+                         MaskedAnswer(answer, FCommand.Str(), {password, installer}));
             return;
         case TProtectionVerdict::Echo:
             break;
@@ -227,7 +229,7 @@ void TGpsConfForm::ClearSuperClick(TObject*)
             return;
         if (v == TLegacyVerdict::Other) {
             LogBilingual("Ошибка снятия защиты настроек %s", "Failed to remove the protection %s",
-                         MaskedAnswer(answer, {password, clearPassword}));
+                         MaskedAnswer(answer, FCommand.Str(), {password, clearPassword}));
             return;
         }
         LogBilingual("Пароль сброшен", "Password is cleared");
@@ -253,7 +255,7 @@ void TGpsConfForm::ClearSuperClick(TObject*)
         case TProtectionVerdict::Wrong:
             LogBilingual("Ошибка снятия пароля устройства (неверный ответ %s)",
                          "Error removing device password (wrong answer %s)",
-                         MaskedAnswer(answer, {password}));
+                         MaskedAnswer(answer, FCommand.Str(), {password}));
             return;
         case TProtectionVerdict::Echo:
             break;

@@ -134,13 +134,13 @@ TEST_F(ProtectionForm, SetAndClearAnswersOfNewerFirmware)
          "password does not match - remains level 2", 1},
         {"SetSilent", false, 0, "-", "Failed to configure device password", "", 10},
         {"SetShort", false, 0, "SUPERPASSWORD=", "Failed to configure device password", "", 10},
-        {"SetWrong", false, 0, "XUPERPASSWORD=1,Abcd2345;", "(wrong answer XUPERPASSWORD=1,********;)", "", 1},
+        {"SetWrong", false, 0, "XUPERPASSWORD=1,Abcd2345;", "(wrong answer *************=*,********;)", "", 1},
         {"ClearAccepted", true, 2, "", "Password is cleared, reconnect the device", "protection cleared (level 0)", 1},
         {"ClearRefused", true, 3, "SUPERPASSWORD=3;\r\n", "Password does not match, remains level of protection 3",
          "password does not match - remains level 3", 1},
         {"ClearSilent", true, 2, "-", "Error clearing password", "", 10},
-        {"ClearWrong", true, 2, "NO SUCH COMMAND, SORRY;", "Error removing device password (wrong answer NO SUCH", "",
-         1},
+        {"ClearWrong", true, 2, "NO SUCH COMMAND, SORRY;",
+         "Error removing device password (wrong answer ** **** *******, *****;)", "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +162,37 @@ TEST_F(ProtectionForm, SetAndClearAnswersOfNewerFirmware)
         EXPECT_FALSE(Log().contains("Abcd2345"));
         EXPECT_FALSE(Logged("reconnect the device") && !QString(c.name).endsWith("Accepted"));
         TearDown();
+    }
+}
+
+TEST_F(ProtectionForm, EchoesCutAnywhereShowNoPieceOfTheSecrets)
+{
+    Attach("JUNT-10.20;");
+    TGpsConfForm& f = *form;
+    f.SuperBox->SetItemIndex(2);
+    f.qwbnmzpk->SetText("w7Er8Ty5");
+    f.Installer->SetText("Zed Co");
+    const std::string command = "SUPERPASSWORD=2,w7Er8Ty5::Zed Co;";
+    const std::string echo = command + "\r\n";
+    // the echo cut at every place after the head's first character that
+    // still leaves an answer long enough to be judged (read up to its ";"):
+    // a wrong answer, logged
+    for (size_t from = 1; from + 15 <= command.size(); ++from) {
+        const std::string piece = echo.substr(from);
+        SCOPED_TRACE(piece);
+        sim->Terminal().SetOverride(command, piece, 1);
+        f.HistoryMemo->Lines().Clear();
+        f.SetSuper->Click();
+        const QString log = Log();
+        const qsizetype at = log.indexOf("(wrong answer ");
+        ASSERT_GE(at, 0) << log.toStdString();
+        const QString shown = log.mid(at + 14, log.indexOf(')', at) - at - 14);
+        // a leading piece of the command's head may show; nothing after it
+        qsizetype i = 0;
+        while (i < shown.size() && i < 16 && shown[i] == QLatin1Char(command[size_t(i)]))
+            ++i;
+        for (; i < shown.size(); ++i)
+            EXPECT_FALSE(shown[i].isLetterOrNumber() || QString("Zed Co").contains(shown[i])) << shown.toStdString();
     }
 }
 
@@ -197,7 +228,7 @@ TEST_F(ProtectionForm, OldFirmware)
     f.SuperBox->SetItemIndex(2);
     f.CurrentSuper->SetCaption("0");
     f.SetSuper->Click();
-    EXPECT_TRUE(Logged("Failed to configure additional password: ERROR!"));
+    EXPECT_TRUE(Logged("Failed to configure additional password: *****!"));
     sim->Terminal().SetOverride("GSM_SET_SPASSWORD,2Kept2345$", "SET_");
     f.SetSuper->Click();
     EXPECT_TRUE(Logged("Error sending data to the device"));
@@ -531,7 +562,8 @@ TEST_F(ProtectionForm, NoSecretInTheLogs)
     f.ClearSuper->Click();
     sim->Terminal().SetOverride("SUPERPASSWORD=0," + password + ";", "?SUPERPASSWORD=0," + password + ";", 1);
     f.ClearSuper->Click();
-    ASSERT_TRUE(Logged("wrong answer ?SUPERPASSWORD=0,*******)")) << Log().toStdString(); // read up to the command length less one
+    // read up to the command length less one; no head of the command leads it
+    ASSERT_TRUE(Logged("wrong answer ?*************=*,*******)")) << Log().toStdString();
     f.ClearSuper->Click();
     ASSERT_TRUE(Logged("Protection is cleared"));
     f.EESERVER->SetText("srv");
