@@ -6,6 +6,8 @@
 #include "core/protection.h"
 #include "core/splitrule.h"
 
+#include <QFile>
+
 namespace {
 
 // One lock command, recorded and confirmed by its prefix echo; a failure is
@@ -81,6 +83,10 @@ void TGpsConfForm::Button111Click(TObject*)
     }
     const bool locked = SendLockCommand(*this, recordPath, LockCommands(server, 0, code).back(), code);
     CloseDevice(FCurrentDevice);
-    if (locked)
-        LogBilingual("Готово", "Ready!");
+    if (!locked) {
+        // The record file keeps the attempt and its code.
+        QFile::remove(unlockPath);
+        return;
+    }
+    LogBilingual("Готово", "Ready!");
 }

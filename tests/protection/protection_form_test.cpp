@@ -505,11 +505,15 @@ TEST_F(ProtectionForm, LockCommandRefusedHidesItsCode)
     EXPECT_TRUE(Logged("Configuration error (wrong answer EELOCK=2,********;)")) << Log().toStdString();
     EXPECT_TRUE(Logged("Wait answer: EELOCK=2,********;"));
     EXPECT_FALSE(Logged("Ready!"));
-    // the unlock record was kept before the lock went out: the terminal may have taken it
+    // the unlock file goes with the failed lock; the record file keeps the attempt and its code
     const QString folder = ProgramPath("EECONF/0250000");
-    const QByteArray unlock = FileBytes(OnlyFile(folder, "EEULOCK"));
-    ASSERT_TRUE(unlock.startsWith("EEULOCK=2,"));
-    const QByteArray code = unlock.mid(10, 8);
+    EXPECT_TRUE(OnlyFile(folder, "EEULOCK").isEmpty());
+    ASSERT_EQ(FilesIn(folder).size(), 1);
+    const QList<QByteArray> lines = FileBytes(folder + "/" + FilesIn(folder)[0]).split('\n');
+    ASSERT_EQ(lines.size(), 13); // eleven commands, the marker and the empty rest
+    ASSERT_TRUE(lines[10].startsWith("EELOCK=2,"));
+    const QByteArray code = lines[10].mid(9, 8);
+    EXPECT_TRUE(lines[11].startsWith("WRONG ANSWER EELOCK=2,"));
     EXPECT_FALSE(Log().contains(QString::fromLatin1(code)));
     form->FlushLog();
     EXPECT_FALSE(FileBytes(ProgramPath("dialog.txt")).contains(code));
