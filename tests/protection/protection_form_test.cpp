@@ -1,6 +1,7 @@
 // The Security page's set and clear, the erase and the configuration lock,
 // driven on the main window against the simulated terminal; and no secret in
 // the files these operations write.
+#include "common/quietlink.h"
 #include "common/simlink.h"
 #include "core/clock.h"
 #include "core/gpsconfform.h"
@@ -33,6 +34,10 @@ QStringList FilesIn(const QString& folder)
 
 class ProtectionForm : public ::testing::Test {
 protected:
+    // Pauses, time budgets and a silent terminal's reads cost virtual time.
+    ProtectionForm() : realClock(SetClock(&clock)) {}
+    ~ProtectionForm() override { SetClock(realClock); }
+
     void SetUp() override
     {
         QFile::remove(PassLogPath());
@@ -47,6 +52,7 @@ protected:
         if (form)
             form->CloseDevice(form->FCurrentDevice);
         form.reset();
+        quiet.reset();
         sim.reset();
     }
 
@@ -61,6 +67,8 @@ protected:
         p.password = password;
         sim = std::make_unique<TSimLink>(branch, p);
         TGpsConfForm& f = *form;
+        quiet = std::make_unique<TQuietSimLink>(f.ExchangeLink(), sim->Terminal());
+        f.SetExchangeLink(quiet.get());
         f.FCurrentDevice = sim->Entry();
         f.FConnectedSerial = f.FCurrentDevice.Serial;
         f.SerNum->SetCaption(Serial);
@@ -74,9 +82,12 @@ protected:
     std::vector<std::string> Sent() const { return sim->Terminal().Commands(); }
     TermSim::Profile Terminal() const { return sim->Terminal().CurrentProfile(); }
 
+    TVirtualClock clock;
+    TClock* realClock;
     TScopedDialogs dialogs;
     std::unique_ptr<TGpsConfForm> form;
     std::unique_ptr<TSimLink> sim;
+    std::unique_ptr<TQuietSimLink> quiet;
 };
 
 // --- set and clear, by firmware band and answer -----------------------------
@@ -332,8 +343,6 @@ TEST_F(ProtectionForm, PasswordFileLoadedIntoTheEdit)
 
 TEST_F(ProtectionForm, Erase)
 {
-    TVirtualClock clock; // the pauses after silent reads cost nothing
-    TClock* real = SetClock(&clock);
     struct Case {
         const char* name;
         TermSim::EraseScript script;
@@ -345,7 +354,7 @@ TEST_F(ProtectionForm, Erase)
          {"Sector 0 is erased", "Sector 2 is erased", "Wait for the shutdown of the red LED"}, "Sector 3 ", true},
         {"UnsignedSectorNumbers", {2, 200, 5, -1, true}, {"Sector 200 is erased", "Sector 201 is erased"}, "-56", true},
         {"SilentMidway", {5, 0, 5, 2, true}, {"Sector 1 is erased", "Erase error"}, "Wait for the shutdown", false},
-        {"TooSlow", {2, 0, 3000, -1, true}, {"Erase error"}, "Sector 0", false},
+        {"SilentFromTheStart", {2, 0, 5, 0, true}, {"Erase error"}, "Sector 0", false},
         {"NoEndByte", {EraseMaxReads, 40, 0, -1, false}, {"Erase is not finished"}, "Erase error", false},
     };
     for (const Case& c : cases) {
@@ -366,7 +375,6 @@ TEST_F(ProtectionForm, Erase)
         TearDown();
         dialogs->Calls.clear();
     }
-    SetClock(real);
 }
 
 TEST_F(ProtectionForm, EraseAsksFirst)
