@@ -40,18 +40,37 @@ protected:
 
     void SetUp() override
     {
-        QFile::remove(PassLogPath());
-        QDir(ProgramPath("PASS")).removeRecursively();
-        QDir(ProgramPath("EECONF")).removeRecursively();
-        QFile::remove(ProgramPath("EECONF"));
+        RemoveFiles();
         form = std::make_unique<TGpsConfForm>();
         form->FLanguage = 1;
     }
     void TearDown() override
     {
-        if (form)
-            form->CloseDevice(form->FCurrentDevice);
+        Detach();
         form.reset();
+    }
+    // The next case of a table on the same window (a window takes long to
+    // build): no terminal, no files, an empty log and no failure mark.
+    void NextCase()
+    {
+        Detach();
+        RemoveFiles();
+        form->HistoryMemo->Lines().Clear();
+        form->Button5->setProperty("ImageIndex", QVariant());
+    }
+    void RemoveFiles()
+    {
+        QFile::remove(PassLogPath());
+        QDir(ProgramPath("PASS")).removeRecursively();
+        QDir(ProgramPath("EECONF")).removeRecursively();
+        QFile::remove(ProgramPath("EECONF"));
+    }
+    void Detach()
+    {
+        if (form) {
+            form->CloseDevice(form->FCurrentDevice);
+            form->SetExchangeLink(nullptr);
+        }
         quiet.reset();
         sim.reset();
     }
@@ -106,7 +125,7 @@ TEST_F(ProtectionForm, SetAcceptedInEveryBand)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
-        SetUp();
+        NextCase();
         Attach(c.version);
         TGpsConfForm& f = *form;
         f.SuperBox->SetItemIndex(2);
@@ -126,7 +145,6 @@ TEST_F(ProtectionForm, SetAcceptedInEveryBand)
         EXPECT_TRUE(passlog.startsWith("0250000 try to setup password - "));
         EXPECT_TRUE(passlog.contains("\r\n0250000 protected (level 2) - "));
         EXPECT_FALSE(passlog.contains("Abcd2345"));
-        TearDown();
     }
 }
 
@@ -155,7 +173,7 @@ TEST_F(ProtectionForm, SetAndClearAnswersOfNewerFirmware)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        NextCase();
         Attach("JUNT-12.84;", c.terminalLevel, c.clear ? "Abcd2345" : "Kept2345");
         TGpsConfForm& f = *form;
         f.SuperBox->SetItemIndex(1);
@@ -172,7 +190,6 @@ TEST_F(ProtectionForm, SetAndClearAnswersOfNewerFirmware)
         }
         EXPECT_FALSE(Log().contains("Abcd2345"));
         EXPECT_FALSE(Logged("reconnect the device") && !QString(c.name).endsWith("Accepted"));
-        TearDown();
     }
 }
 
@@ -359,7 +376,7 @@ TEST_F(ProtectionForm, Erase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        NextCase();
         Attach("JUNT-12.84;");
         sim->Terminal().UpdateProfile([&](TermSim::Profile& p) { p.erase = c.script; });
         form->DeleteRecordsNotAsk->SetChecked(true);
@@ -372,7 +389,6 @@ TEST_F(ProtectionForm, Erase)
         for (const char* line : c.logged)
             EXPECT_TRUE(Logged(line)) << line << "\n" << Log().toStdString();
         EXPECT_FALSE(Logged(c.notLogged));
-        TearDown();
         dialogs->Calls.clear();
     }
 }
@@ -445,7 +461,7 @@ TEST_F(ProtectionForm, LockEndsAtAnyFailedCommand)
     const std::vector<std::string> commands = LockCommands("srv", 2225, "x");
     for (size_t failing = 0; failing + 1 < commands.size(); ++failing) {
         SCOPED_TRACE(commands[failing]);
-        SetUp();
+        NextCase();
         Attach("JUNT-12.84;");
         form->EESERVER->SetText("srv");
         // a wrong echo of the same length, on every attempt
@@ -464,7 +480,6 @@ TEST_F(ProtectionForm, LockEndsAtAnyFailedCommand)
         EXPECT_TRUE(record.contains("WRONG ANSWER ZZZ"));
         EXPECT_EQ(form->Button5->property("ImageIndex").toInt(), 5);
         EXPECT_EQ(Terminal().lockMask, 0u);
-        TearDown();
     }
 }
 
@@ -480,7 +495,7 @@ TEST_F(ProtectionForm, LockCommandSilentOrShort)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        NextCase();
         Attach("JUNT-12.84;");
         form->EESERVER->SetText("srv");
         sim->Terminal().SetOverride("PARALLELDOMAIN=;\r", c.answer);
@@ -499,7 +514,6 @@ TEST_F(ProtectionForm, LockCommandSilentOrShort)
         const QByteArray record = FileBytes(folder + "/" + FilesIn(folder)[0]);
         EXPECT_EQ(record.count("\r\n"), 8);
         EXPECT_TRUE(record.endsWith("PARALLELDOMAIN=;\r\nNO ANSWER\r\n"));
-        TearDown();
     }
 }
 
