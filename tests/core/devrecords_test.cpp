@@ -25,9 +25,13 @@ TEST(FirmwareVersion, ParsesAndShowsVersionTexts)
         {"HEXL-7", false, "HEXL", 0, "", "?????"},
         {"GORT- 9.1 beta ", true, "GORT", 901, "9.1 beta", "GORT-9.19.1 beta"},
         {"DURM-2.150x", true, "DURM", 350, "x", "DURM-3.50x"},
-        // reckoned wide, then wrapped to 16 bits: no overflow on the way
+        // major x 100 + minor is taken to 16 bits however large the numbers
         {"JUNT-99999999.1;", true, "JUNT", 58269, ";", "JUNT-582.69;"},
         {"JUNT-99999999.99;", true, "JUNT", 58367, ";", "JUNT-583.67;"},
+        {"JUNT-21474836.4799;", true, "JUNT", 4751, ";", "JUNT-47.51;"},
+        {"JUNT-99999999999999999999.5;", true, "JUNT", 65441, ";", "JUNT-654.41;"},
+        {"JUNT-655.36;", true, "JUNT", 0, ";", "?????"},
+        {"JUNT-12 .5;", false, "JUNT", 0, "", "?????"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

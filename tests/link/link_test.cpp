@@ -3,6 +3,7 @@
 #include "core/services/clock.h"
 #include "core/link/driverbindings.h"
 #include "core/frame/gpsconfform.h"
+#include "common/quietlink.h"
 #include "common/simlink.h"
 #include "vcl/stdctrls.h"
 
@@ -107,6 +108,45 @@ TEST_P(Link, LateEchoIsTakenUpAfterALaterAcceptance)
     EXPECT_GE(r.Attempt, 1);
     sim->Terminal().ClearFaults();
     EXPECT_EQ(sim->Terminal().CurrentProfile().settings.Get("PERIODWR"), std::optional<std::string>("50"));
+}
+
+// Attempts are paced by their answers: a short answer waits 100 ms before the
+// next attempt (none after the last), a wrong one is retried at once, a late
+// acceptance waits 200 ms for the earlier echoes; each answer read spends at
+// most its budget (100 ms + 50 per attempt for this serial).
+TEST_P(Link, AttemptsArePacedByTheirAnswers)
+{
+    TVirtualClock clock;
+    TClock* real = SetClock(&clock);
+    TQuietSimLink link(form.ExchangeLink(), sim->Terminal());
+    struct Case {
+        const char* name;
+        std::string answer; // "-": silent
+        int times;          // commands the answer is given to (-1: all)
+        size_t sent;
+        bool accepted;
+        int64_t ms;
+    } cases[] = {
+        {"Silent", "-", -1, 10, false, 3250 + 9 * 100},
+        {"Wrong", "PERIODWR=99;", -1, 10, false, 0},
+        {"AcceptedAfterTwoSilent", "-", 2, 3, true, 100 + 150 + 2 * 100 + 200},
+        {"AcceptedAtOnce", "", 0, 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim->Terminal().ClearFaults();
+        if (c.times != 0)
+            sim->Terminal().SetOverride("PERIODWR=45;$", c.answer == "-" ? std::string() : c.answer, c.times);
+        const size_t before = sim->Terminal().Commands().size();
+        FormatCommand(form.FCommand, "PERIODWR=%d;$", 45);
+        const int64_t start = clock.NowMs();
+        const TExchangeResult r =
+            RunExchange(link, form.FCommand, EchoPolicy(TEchoRule::Prefix, form.FCommand, form.FConnectedSerial));
+        EXPECT_EQ(r.Accepted, c.accepted);
+        EXPECT_EQ(sim->Terminal().Commands().size() - before, c.sent);
+        EXPECT_EQ(clock.NowMs() - start, c.ms);
+    }
+    SetClock(real);
 }
 
 TEST_P(Link, LongCommandsOnTheWire)

@@ -1,6 +1,7 @@
 // The Security page's set and clear, the erase and the configuration lock,
 // driven on the main window against the simulated terminal; and no secret in
 // the files these operations write.
+#include "common/quietlink.h"
 #include "common/simlink.h"
 #include "core/services/clock.h"
 #include "core/frame/gpsconfform.h"
@@ -33,20 +34,44 @@ QStringList FilesIn(const QString& folder)
 
 class ProtectionForm : public ::testing::Test {
 protected:
+    // Pauses, time budgets and a silent terminal's reads cost virtual time.
+    ProtectionForm() : realClock(SetClock(&clock)) {}
+    ~ProtectionForm() override { SetClock(realClock); }
+
     void SetUp() override
     {
-        QFile::remove(PassLogPath());
-        QDir(ProgramPath("PASS")).removeRecursively();
-        QDir(ProgramPath("EECONF")).removeRecursively();
-        QFile::remove(ProgramPath("EECONF"));
+        RemoveFiles();
         form = std::make_unique<TGpsConfForm>();
         form->FLanguage = 1;
     }
     void TearDown() override
     {
-        if (form)
-            form->CloseDevice(form->FCurrentDevice);
+        Detach();
         form.reset();
+    }
+    // The next case of a table on the same window (a window takes long to
+    // build): no terminal, no files, an empty log and no failure mark.
+    void NextCase()
+    {
+        Detach();
+        RemoveFiles();
+        form->HistoryMemo->Lines().Clear();
+        form->Button5->setProperty("ImageIndex", QVariant());
+    }
+    void RemoveFiles()
+    {
+        QFile::remove(PassLogPath());
+        QDir(ProgramPath("PASS")).removeRecursively();
+        QDir(ProgramPath("EECONF")).removeRecursively();
+        QFile::remove(ProgramPath("EECONF"));
+    }
+    void Detach()
+    {
+        if (form) {
+            form->CloseDevice(form->FCurrentDevice);
+            form->SetExchangeLink(nullptr);
+        }
+        quiet.reset();
         sim.reset();
     }
 
@@ -61,6 +86,8 @@ protected:
         p.password = password;
         sim = std::make_unique<TSimLink>(branch, p);
         TGpsConfForm& f = *form;
+        quiet = std::make_unique<TQuietSimLink>(f.ExchangeLink(), sim->Terminal());
+        f.SetExchangeLink(quiet.get());
         f.FCurrentDevice = sim->Entry();
         f.FConnectedSerial = f.FCurrentDevice.Serial;
         f.SerNum->SetCaption(Serial);
@@ -74,9 +101,12 @@ protected:
     std::vector<std::string> Sent() const { return sim->Terminal().Commands(); }
     TermSim::Profile Terminal() const { return sim->Terminal().CurrentProfile(); }
 
+    TVirtualClock clock;
+    TClock* realClock;
     TScopedDialogs dialogs;
     std::unique_ptr<TGpsConfForm> form;
     std::unique_ptr<TSimLink> sim;
+    std::unique_ptr<TQuietSimLink> quiet;
 };
 
 // --- set and clear, by firmware band and answer -----------------------------
@@ -95,7 +125,7 @@ TEST_F(ProtectionForm, SetAcceptedInEveryBand)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
-        SetUp();
+        NextCase();
         Attach(c.version);
         TGpsConfForm& f = *form;
         f.SuperBox->SetItemIndex(2);
@@ -115,7 +145,6 @@ TEST_F(ProtectionForm, SetAcceptedInEveryBand)
         EXPECT_TRUE(passlog.startsWith("0250000 try to setup password - "));
         EXPECT_TRUE(passlog.contains("\r\n0250000 protected (level 2) - "));
         EXPECT_FALSE(passlog.contains("Abcd2345"));
-        TearDown();
     }
 }
 
@@ -134,17 +163,17 @@ TEST_F(ProtectionForm, SetAndClearAnswersOfNewerFirmware)
          "password does not match - remains level 2", 1},
         {"SetSilent", false, 0, "-", "Failed to configure device password", "", 10},
         {"SetShort", false, 0, "SUPERPASSWORD=", "Failed to configure device password", "", 10},
-        {"SetWrong", false, 0, "XUPERPASSWORD=1,Abcd2345;", "(wrong answer XUPERPASSWORD=1,********;)", "", 1},
+        {"SetWrong", false, 0, "XUPERPASSWORD=1,Abcd2345;", "(wrong answer *************=*,********;)", "", 1},
         {"ClearAccepted", true, 2, "", "Password is cleared, reconnect the device", "protection cleared (level 0)", 1},
         {"ClearRefused", true, 3, "SUPERPASSWORD=3;\r\n", "Password does not match, remains level of protection 3",
          "password does not match - remains level 3", 1},
         {"ClearSilent", true, 2, "-", "Error clearing password", "", 10},
-        {"ClearWrong", true, 2, "NO SUCH COMMAND, SORRY;", "Error removing device password (wrong answer NO SUCH", "",
-         1},
+        {"ClearWrong", true, 2, "NO SUCH COMMAND, SORRY;",
+         "Error removing device password (wrong answer ** **** *******, *****;)", "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        NextCase();
         Attach("JUNT-12.84;", c.terminalLevel, c.clear ? "Abcd2345" : "Kept2345");
         TGpsConfForm& f = *form;
         f.SuperBox->SetItemIndex(1);
@@ -161,7 +190,37 @@ TEST_F(ProtectionForm, SetAndClearAnswersOfNewerFirmware)
         }
         EXPECT_FALSE(Log().contains("Abcd2345"));
         EXPECT_FALSE(Logged("reconnect the device") && !QString(c.name).endsWith("Accepted"));
-        TearDown();
+    }
+}
+
+TEST_F(ProtectionForm, EchoesCutAnywhereShowNoPieceOfTheSecrets)
+{
+    Attach("JUNT-10.20;");
+    TGpsConfForm& f = *form;
+    f.SuperBox->SetItemIndex(2);
+    f.qwbnmzpk->SetText("w7Er8Ty5");
+    f.Installer->SetText("Zed Co");
+    const std::string command = "SUPERPASSWORD=2,w7Er8Ty5::Zed Co;";
+    const std::string echo = command + "\r\n";
+    // the echo cut at every place after the head's first character that
+    // still leaves an answer long enough to be judged (read up to its ";"):
+    // a wrong answer, logged
+    for (size_t from = 1; from + 15 <= command.size(); ++from) {
+        const std::string piece = echo.substr(from);
+        SCOPED_TRACE(piece);
+        sim->Terminal().SetOverride(command, piece, 1);
+        f.HistoryMemo->Lines().Clear();
+        f.SetSuper->Click();
+        const QString log = Log();
+        const qsizetype at = log.indexOf("(wrong answer ");
+        ASSERT_GE(at, 0) << log.toStdString();
+        const QString shown = log.mid(at + 14, log.indexOf(')', at) - at - 14);
+        // a leading piece of the command's head may show; nothing after it
+        qsizetype i = 0;
+        while (i < shown.size() && i < 16 && shown[i] == QLatin1Char(command[size_t(i)]))
+            ++i;
+        for (; i < shown.size(); ++i)
+            EXPECT_FALSE(shown[i].isLetterOrNumber() || QString("Zed Co").contains(shown[i])) << shown.toStdString();
     }
 }
 
@@ -197,7 +256,7 @@ TEST_F(ProtectionForm, OldFirmware)
     f.SuperBox->SetItemIndex(2);
     f.CurrentSuper->SetCaption("0");
     f.SetSuper->Click();
-    EXPECT_TRUE(Logged("Failed to configure additional password: ERROR!"));
+    EXPECT_TRUE(Logged("Failed to configure additional password: *****!"));
     sim->Terminal().SetOverride("GSM_SET_SPASSWORD,2Kept2345$", "SET_");
     f.SetSuper->Click();
     EXPECT_TRUE(Logged("Error sending data to the device"));
@@ -321,8 +380,6 @@ TEST_F(ProtectionForm, PasswordFileLoadedIntoTheEdit)
 
 TEST_F(ProtectionForm, Erase)
 {
-    TVirtualClock clock; // the pauses after silent reads cost nothing
-    TClock* real = SetClock(&clock);
     struct Case {
         const char* name;
         TermSim::EraseScript script;
@@ -334,12 +391,12 @@ TEST_F(ProtectionForm, Erase)
          {"Sector 0 is erased", "Sector 2 is erased", "Wait for the shutdown of the red LED"}, "Sector 3 ", true},
         {"UnsignedSectorNumbers", {2, 200, 5, -1, true}, {"Sector 200 is erased", "Sector 201 is erased"}, "-56", true},
         {"SilentMidway", {5, 0, 5, 2, true}, {"Sector 1 is erased", "Erase error"}, "Wait for the shutdown", false},
-        {"TooSlow", {2, 0, 3000, -1, true}, {"Erase error"}, "Sector 0", false},
+        {"SilentFromTheStart", {2, 0, 5, 0, true}, {"Erase error"}, "Sector 0", false},
         {"NoEndByte", {EraseMaxReads, 40, 0, -1, false}, {"Erase is not finished"}, "Erase error", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        NextCase();
         Attach("JUNT-12.84;");
         sim->Terminal().UpdateProfile([&](TermSim::Profile& p) { p.erase = c.script; });
         form->DeleteRecordsNotAsk->SetChecked(true);
@@ -352,10 +409,8 @@ TEST_F(ProtectionForm, Erase)
         for (const char* line : c.logged)
             EXPECT_TRUE(Logged(line)) << line << "\n" << Log().toStdString();
         EXPECT_FALSE(Logged(c.notLogged));
-        TearDown();
         dialogs->Calls.clear();
     }
-    SetClock(real);
 }
 
 TEST_F(ProtectionForm, EraseAsksFirst)
@@ -426,7 +481,7 @@ TEST_F(ProtectionForm, LockEndsAtAnyFailedCommand)
     const std::vector<std::string> commands = LockCommands("srv", 2225, "x");
     for (size_t failing = 0; failing + 1 < commands.size(); ++failing) {
         SCOPED_TRACE(commands[failing]);
-        SetUp();
+        NextCase();
         Attach("JUNT-12.84;");
         form->EESERVER->SetText("srv");
         // a wrong echo of the same length, on every attempt
@@ -445,7 +500,6 @@ TEST_F(ProtectionForm, LockEndsAtAnyFailedCommand)
         EXPECT_TRUE(record.contains("WRONG ANSWER ZZZ"));
         EXPECT_EQ(form->Button5->property("ImageIndex").toInt(), 5);
         EXPECT_EQ(Terminal().lockMask, 0u);
-        TearDown();
     }
 }
 
@@ -461,7 +515,7 @@ TEST_F(ProtectionForm, LockCommandSilentOrShort)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        NextCase();
         Attach("JUNT-12.84;");
         form->EESERVER->SetText("srv");
         sim->Terminal().SetOverride("PARALLELDOMAIN=;\r", c.answer);
@@ -480,7 +534,6 @@ TEST_F(ProtectionForm, LockCommandSilentOrShort)
         const QByteArray record = FileBytes(folder + "/" + FilesIn(folder)[0]);
         EXPECT_EQ(record.count("\r\n"), 8);
         EXPECT_TRUE(record.endsWith("PARALLELDOMAIN=;\r\nNO ANSWER\r\n"));
-        TearDown();
     }
 }
 
@@ -494,11 +547,15 @@ TEST_F(ProtectionForm, LockCommandRefusedHidesItsCode)
     EXPECT_TRUE(Logged("Configuration error (wrong answer EELOCK=2,********;)")) << Log().toStdString();
     EXPECT_TRUE(Logged("Wait answer: EELOCK=2,********;"));
     EXPECT_FALSE(Logged("Ready!"));
-    // the unlock record was kept before the lock went out: the terminal may have taken it
+    // the unlock file goes with the failed lock; the record file keeps the attempt and its code
     const QString folder = ProgramPath("EECONF/0250000");
-    const QByteArray unlock = FileBytes(OnlyFile(folder, "EEULOCK"));
-    ASSERT_TRUE(unlock.startsWith("EEULOCK=2,"));
-    const QByteArray code = unlock.mid(10, 8);
+    EXPECT_TRUE(OnlyFile(folder, "EEULOCK").isEmpty());
+    ASSERT_EQ(FilesIn(folder).size(), 1);
+    const QList<QByteArray> lines = FileBytes(folder + "/" + FilesIn(folder)[0]).split('\n');
+    ASSERT_EQ(lines.size(), 13); // eleven commands, the marker and the empty rest
+    ASSERT_TRUE(lines[10].startsWith("EELOCK=2,"));
+    const QByteArray code = lines[10].mid(9, 8);
+    EXPECT_TRUE(lines[11].startsWith("WRONG ANSWER EELOCK=2,"));
     EXPECT_FALSE(Log().contains(QString::fromLatin1(code)));
     form->FlushLog();
     EXPECT_FALSE(FileBytes(ProgramPath("dialog.txt")).contains(code));
@@ -551,7 +608,8 @@ TEST_F(ProtectionForm, NoSecretInTheLogs)
     f.ClearSuper->Click();
     sim->Terminal().SetOverride("SUPERPASSWORD=0," + password + ";", "?SUPERPASSWORD=0," + password + ";", 1);
     f.ClearSuper->Click();
-    ASSERT_TRUE(Logged("wrong answer ?SUPERPASSWORD=0,*******)")) << Log().toStdString(); // read up to the command length less one
+    // read up to the command length less one; no head of the command leads it
+    ASSERT_TRUE(Logged("wrong answer ?*************=*,*******)")) << Log().toStdString();
     f.ClearSuper->Click();
     ASSERT_TRUE(Logged("Protection is cleared"));
     f.EESERVER->SetText("srv");

@@ -1,5 +1,6 @@
 // The protection password without the window: random codes, commands of each
 // firmware band, answer judging, masking, and the files it keeps.
+#include "core/link/exchange.h"
 #include "core/protection/protection.h"
 #include "core/services/programdir.h"
 #include "core/services/secrets.h"
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
@@ -165,6 +168,52 @@ TEST(ProtectionAnswers, MaskedBeforeLogging)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MaskProtectionText(c.text, {"Abcd2345"}), c.masked) << c.text;
+}
+
+// A wrong answer may be any piece of the command's echo: whatever is not a
+// leading piece of the command's own head shows no letter, digit or
+// character of a secret.
+TEST(ProtectionAnswers, NoPieceOfAnEchoShowsASecret)
+{
+    struct Case {
+        std::string command;
+        std::vector<std::string> secrets;
+        std::string head;
+    } cases[] = {
+        {"SUPERPASSWORD=2,w7Er8Ty5::ACME +7;", {"w7Er8Ty5", "ACME +7"}, "SUPERPASSWORD=2,"},
+        {"SUPERPASSWORD=0,w7E_8Ty5;", {"w7E_8Ty5"}, "SUPERPASSWORD=0,"},
+        {"EELOCK=2,Ab3dE5gH;\r", {"Ab3dE5gH"}, "EELOCK=2,"},
+        {"GSM_SET_SPASSWORD,037253725$", {"Kept2345", "37253725"}, "GSM_SET_SPASSWORD,0"},
+    };
+    for (const Case& c : cases) {
+        const std::string echo = c.command + "\r\n";
+        for (size_t from = 0; from < echo.size(); ++from)
+            for (size_t to = from + 1; to <= echo.size(); ++to) {
+                const std::string piece = echo.substr(from, to - from);
+                const std::string masked = MaskAnswerToSecretCommand(piece, c.command, c.secrets);
+                SCOPED_TRACE(piece + " -> " + masked);
+                ASSERT_EQ(masked.size(), piece.size());
+                size_t shown = 0;
+                while (shown < masked.size() && shown < c.head.size() && masked[shown] == c.head[shown])
+                    ++shown;
+                if (from == 0) {
+                    EXPECT_EQ(shown, std::min(piece.size(), c.head.size())); // the head itself is kept
+                }
+                for (size_t i = shown; i < masked.size(); ++i) {
+                    const char ch = masked[i];
+                    bool secret = std::isalnum(static_cast<unsigned char>(ch)) != 0;
+                    for (const std::string& s : c.secrets)
+                        secret = secret || s.find(ch) != std::string::npos;
+                    ASSERT_FALSE(secret) << i;
+                }
+            }
+    }
+    // echoes of two attempts run together
+    EXPECT_EQ(MaskAnswerToSecretCommand("w7Er8Ty5::;SUPERPA", "SUPERPASSWORD=2,w7Er8Ty5::;", {"w7Er8Ty5"}),
+              "********::;*******");
+    // a command without a secret: the answer as it came
+    EXPECT_EQ(MaskAnswerToSecretCommand("PORT=2226;", "PORT=2225;", {}), "PORT=2226;");
+    EXPECT_EQ(MaskAnswerToSecretCommand("PORT=2226;", "PORT=2225;", {""}), "PORT=2226;");
 }
 
 TEST(PassLog, LinesAreAppendedWithCrLf)

@@ -31,6 +31,20 @@ void PrintTo(const ProtectionCase& c, std::ostream* out)
 
 class ProtectionCommands : public SimulatedTerminal, public ::testing::WithParamInterface<ProtectionCase> {};
 
+TEST(FirmwareNumber, TakenTo16BitsAsTheToolTakesIt)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"JUNT-12.84;", 1284}, {"JUNT-7.3", 703},          {"JUNT-99999999.1;", 58269},
+        {"JUNT-99999999.99;", 58367}, {"JUNT-21474836.4799;", 4751}, {"JUNT-99999999999999999999.5;", 65441},
+        {"JUNT-12;", 0},     {"12.84", 0},             {"JUNT-.5", 0},
+    };
+    for (const auto& [version, number] : cases) {
+        TermSim::Profile p;
+        p.version = version;
+        EXPECT_EQ(TermSim::FirmwareNumber(p), number) << version;
+    }
+}
+
 TEST_P(ProtectionCommands, AnswerAndState)
 {
     const ProtectionCase& c = GetParam();

@@ -113,17 +113,28 @@ int FirmwareNumber(const Profile& profile)
     const size_t dash = v.find('-');
     if (dash == std::string::npos)
         return 0;
-    int major = 0;
-    int minor = 0;
-    const char* end = v.data() + v.size();
-    auto [p, ec] = std::from_chars(v.data() + dash + 1, end, major);
-    if (ec != std::errc() || p == end || *p != '.')
+    // Read as the tool reads it: each number kept modulo 2^64 (exact for the
+    // 16 bits that count), so no length of digits overflows.
+    const auto number = [&](size_t& i, uint64_t& value) {
+        while (i < v.size() && (v[i] == ' ' || (v[i] >= '\t' && v[i] <= '\r')))
+            ++i;
+        const bool negative = i < v.size() && v[i] == '-';
+        if (i < v.size() && (v[i] == '-' || v[i] == '+'))
+            ++i;
+        const size_t first = i;
+        value = 0;
+        for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+            value = value * 10 + uint64_t(v[i] - '0');
+        if (negative)
+            value = 0 - value;
+        return i > first;
+    };
+    size_t i = dash + 1;
+    uint64_t major = 0;
+    uint64_t minor = 0;
+    if (!number(i, major) || i >= v.size() || v[i] != '.' || !number(++i, minor))
         return 0;
-    auto [q, ec2] = std::from_chars(p + 1, end, minor);
-    if (ec2 != std::errc())
-        return 0;
-    // 16 bits, as the tool keeps the number; reckoned unsigned so it wraps.
-    return static_cast<uint16_t>(static_cast<uint32_t>(major) * 100u + static_cast<uint32_t>(minor));
+    return int(uint16_t(major * 100 + minor));
 }
 
 } // namespace TermSim

@@ -57,8 +57,8 @@ struct Profile {
     std::vector<TimedBytes> pendingOutput;
 };
 
-// The firmware number of the version text (major x 100 + minor), 0 when the
-// text holds none.
+// The firmware number of the version text (major x 100 + minor, in 16 bits as
+// the tool takes it), 0 when the text holds none.
 int FirmwareNumber(const Profile& profile);
 
 // Applies one "key=value" setting (the keys of the file above) to the profile;

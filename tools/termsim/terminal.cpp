@@ -353,6 +353,10 @@ bool Terminal::HandleCommand(const std::string& command)
             close(FSlaveKeep);
             FMaster = FSlaveKeep = -1;
             FVanished = vanished = true;
+            // Unplugged: no longer running, even while this thread winds down,
+            // so a Start() that saw the vanish is never refused; it joins this
+            // thread before it opens the new pseudo-terminal.
+            FRunning = false;
             FHandledChanged.notify_all();
         } else {
             const auto over = FOverrides.find(command);

@@ -4,11 +4,13 @@
 #include "core/services/devrecords.h"
 #include "core/frame/gpsconfform_ui.h"
 #include "core/link/exchange.h"
+#include "core/link/exchangeloop.h"
 #include "core/services/programsettings.h"
 #include "core/services/textformat.h"
 
 #include <QMainWindow>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -100,6 +102,16 @@ public:
     void SetEmptyReadBudget(int value);
     // One setter confirmed by its echo (FCommand already formatted).
     TSetterResult SendSetter(TEchoRule rule, bool drainLateEcho = true);
+    // The link every exchange of the window goes through: the current device,
+    // unless another link was put in front of it (null: the window's own).
+    TExchangeLink& ExchangeLink();
+    void SetExchangeLink(TExchangeLink* link);
+    // The end of a setter that was not confirmed (r from its exchange): the
+    // log lines, the write button's failure mark and the marker line of the
+    // record file. The shown texts are the answer and the command as they may
+    // appear in the log.
+    void ReportSetterFailure(const TExchangeResult& r, const QString& recordPath, const QString& shownAnswer,
+                             const QString& shownCommand);
 
     // --- discovery and the connection of the found terminal ---
     // The probe of a new terminal (on the search thread).
@@ -126,6 +138,8 @@ public:
     // --- end of discovery ---
 
     TCommandBuffer FCommand;
+    TExchangeLink* FExchangeLink = nullptr;
+    std::unique_ptr<TExchangeLink> FOwnExchangeLink;
     int32_t FTransferCount = 0;
     int32_t FConnectedSerial = 0;
     // --- end of USB link and command exchange ---

@@ -1,6 +1,7 @@
 #include "core/link/exchange.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 uint32_t ParameterLockMask = 0;
@@ -97,4 +98,34 @@ TEchoVerdict CheckEcho(TEchoRule rule, const char* command, int length, const ch
     const int compared = length - 2 > 0 ? length - 2 : 0;
     return std::memcmp(answer, command, static_cast<size_t>(compared)) == 0 ? TEchoVerdict::Accepted
                                                                             : TEchoVerdict::Wrong;
+}
+
+std::string MaskAnswerToSecretCommand(const std::string& answer, const std::string& command,
+                                      const std::vector<std::string>& secrets)
+{
+    size_t head = std::string::npos;
+    bool carries = false;
+    for (const std::string& secret : secrets) {
+        if (secret.empty())
+            continue;
+        carries = true;
+        head = std::min(head, command.find(secret));
+    }
+    if (!carries)
+        return answer;
+    if (head == std::string::npos)
+        head = 0; // a secret the command does not show as such: nothing is a safe head
+    size_t shown = 0;
+    while (shown < head && shown < answer.size() && answer[shown] == command[shown])
+        ++shown;
+    std::string out = answer;
+    for (size_t i = shown; i < out.size(); ++i) {
+        const char c = out[i];
+        bool secretChar = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        for (size_t k = 0; !secretChar && k < secrets.size(); ++k)
+            secretChar = secrets[k].find(c) != std::string::npos;
+        if (secretChar)
+            out[i] = '*';
+    }
+    return out;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The outgoing command: at most 2,047 characters and the NUL.
 struct TCommandBuffer {
@@ -61,6 +62,14 @@ bool IsParameterLocked(int n);
 
 // Digits, ASCII letters and "[", "]", "^", "_", "`" only, in the first count characters.
 bool IsPasswordText(const char* text, int count);
+
+// An answer to a command that carries secrets, fit for the log. Only the
+// leading part that matches the command's own head (the command before its
+// first secret) is shown as it came; after it every letter, digit and
+// character of a secret shows as "*", so an echo cut anywhere shows no piece
+// of a secret. Without a non-empty secret the answer is returned unchanged.
+std::string MaskAnswerToSecretCommand(const std::string& answer, const std::string& command,
+                                      const std::vector<std::string>& secrets);
 
 // Reads without data the current answer read may still make.
 extern int EmptyReadBudget;

@@ -1,38 +1,87 @@
-// Exchange with the current terminal: purge, write the command buffer, read
-// one answer within its time budget; and the setter loop confirmed by echo.
-#include "core/services/clock.h"
+// Exchange with the current terminal: the window's link for the exchange
+// loop, and the exchange primitives of the window on top of it.
 #include "core/frame/gpsconfform.h"
 
 #include <cstring>
 
+namespace {
+
+// The current device, reached through the driver bindings.
+class TCurrentDeviceLink : public TExchangeLink {
+public:
+    explicit TCurrentDeviceLink(TGpsConfForm& form) : FForm(form) {}
+
+    void Purge() override { FForm.PurgeCurrentDevice(); }
+
+    bool Write(const TCommandBuffer& command, int32_t& written) override
+    {
+        written = 0;
+        if (command.Refused) {
+            FForm.LogBilingual("Команда длиннее %d символов не отправлена",
+                               "A command longer than %d characters is not sent", TCommandBuffer::Capacity - 1);
+            return false;
+        }
+        uint32_t count = 0;
+        const bool ok =
+            FForm.WriteDevice(FForm.FCurrentDevice, command.Text, static_cast<uint32_t>(command.Length), count);
+        written = static_cast<int32_t>(count);
+        return ok;
+    }
+
+    uint32_t ReadAvailable(char* buffer, uint32_t size) override
+    {
+        return FForm.ReadDevice(FForm.FCurrentDevice, buffer, size);
+    }
+
+    uint32_t ReceiveOnce(char* buffer, uint32_t size) override
+    {
+        const uint32_t count = FForm.ReadDevice(FForm.FCurrentDevice, buffer, size);
+        if (FForm.FCurrentDevice.DriverKind == dkFtdi && count > 0)
+            WarnOfReceiverSentences(std::string(buffer, strnlen(buffer, count)));
+        return count;
+    }
+
+private:
+    // A PC driver that takes the port for a GPS receiver feeds its sentences in.
+    void WarnOfReceiverSentences(const std::string& text)
+    {
+        for (const char* sentence : {"$GPRMC", "$GPGGA", "$GPGSV", "$GPVTG", "$GPGSA"})
+            if (text.find(sentence) != std::string::npos) {
+                FForm.LogBilingual("На компьютере установлены драйверы \"GPS-мыши\". Отключите виртуальный COM-порт в "
+                                   "диспетчере устройств.",
+                                   "There are installed on your computer \"GPS-mouse \" drivers. Disable the virtual "
+                                   "COM-port in Device Manager.");
+                return;
+            }
+    }
+
+    TGpsConfForm& FForm;
+};
+
+} // namespace
+
+TExchangeLink& TGpsConfForm::ExchangeLink()
+{
+    if (FExchangeLink)
+        return *FExchangeLink;
+    if (!FOwnExchangeLink)
+        FOwnExchangeLink = std::make_unique<TCurrentDeviceLink>(*this);
+    return *FOwnExchangeLink;
+}
+
+void TGpsConfForm::SetExchangeLink(TExchangeLink* link)
+{
+    FExchangeLink = link;
+}
+
 bool TGpsConfForm::SendCommand()
 {
-    FTransferCount = 0;
-    if (FCommand.Refused) {
-        LogBilingual("Команда длиннее %d символов не отправлена", "A command longer than %d characters is not sent",
-                     TCommandBuffer::Capacity - 1);
-        return false;
-    }
-    uint32_t written = 0;
-    const bool ok = WriteDevice(FCurrentDevice, FCommand.Text, static_cast<uint32_t>(FCommand.Length), written);
-    FTransferCount = static_cast<int32_t>(written);
-    return ok;
+    return ExchangeLink().Write(FCommand, FTransferCount);
 }
 
 void TGpsConfForm::ReceiveOnce(char* buffer, uint32_t size)
 {
-    FTransferCount = static_cast<int32_t>(ReadDevice(FCurrentDevice, buffer, size));
-    if (FCurrentDevice.DriverKind != dkFtdi || FTransferCount <= 0)
-        return;
-    const std::string text(buffer, strnlen(buffer, static_cast<size_t>(FTransferCount)));
-    for (const char* sentence : {"$GPRMC", "$GPGGA", "$GPGSV", "$GPVTG", "$GPGSA"})
-        if (text.find(sentence) != std::string::npos) {
-            LogBilingual("На компьютере установлены драйверы \"GPS-мыши\". Отключите виртуальный COM-порт в "
-                         "диспетчере устройств.",
-                         "There are installed on your computer \"GPS-mouse \" drivers. Disable the virtual COM-port "
-                         "in Device Manager.");
-            return;
-        }
+    FTransferCount = static_cast<int32_t>(ExchangeLink().ReceiveOnce(buffer, size));
 }
 
 bool TGpsConfForm::SendTextCommand(const std::string& text)
@@ -44,7 +93,7 @@ bool TGpsConfForm::SendTextCommand(const std::string& text)
 
 void TGpsConfForm::ReadAvailable(char* buffer, uint32_t size, uint32_t& count)
 {
-    count = ReadDevice(FCurrentDevice, buffer, size);
+    count = ExchangeLink().ReadAvailable(buffer, size);
     if (count == 0)
         CountEmptyRead();
 }
@@ -64,55 +113,21 @@ void TGpsConfForm::SetEmptyReadBudget(int value)
 
 void TGpsConfForm::ReadAnswer(int attempt, char* buffer, uint32_t maximum)
 {
-    const int budget = AnswerBudgetMs(FConnectedSerial, attempt);
-    const int64_t start = Clock().NowMs();
-    SetEmptyReadBudget(budget);
-    uint32_t received = 0;
-    for (;;) {
-        uint32_t got = 0;
-        ReadAvailable(buffer + received, maximum - received, got);
-        bool ended = false;
-        for (uint32_t i = received; i < received + got; ++i)
-            if (buffer[i] == ';' || buffer[i] == '\n')
-                ended = true;
-        received += got;
-        if (received >= maximum || EmptyReadBudget == 0 || ended || Clock().NowMs() - start >= budget)
-            break;
-    }
-    FTransferCount = static_cast<int32_t>(received);
+    FTransferCount = static_cast<int32_t>(
+        ReadBudgetedAnswer(ExchangeLink(), AnswerBudgetMs(FConnectedSerial, attempt), buffer, maximum));
 }
 
 TSetterResult TGpsConfForm::SendSetter(TEchoRule rule, bool drainLateEcho)
 {
+    const TExchangeResult r =
+        RunExchange(ExchangeLink(), FCommand, EchoPolicy(rule, FCommand, FConnectedSerial, drainLateEcho));
+    FTransferCount = static_cast<int32_t>(r.Count);
     TSetterResult result;
-    const int length = FCommand.Length;
-    const uint32_t maximum = static_cast<uint32_t>(rule == TEchoRule::Prefix ? length : length - 1);
-    char answer[SetterAnswerBytes + 1];
-    for (int attempt = 0; attempt < SetterAttempts; ++attempt) {
-        std::memset(answer, 0, sizeof answer);
-        PurgeCurrentDevice();
-        SendCommand();
-        ReadAnswer(attempt, answer, maximum < SetterAnswerBytes ? maximum : SetterAnswerBytes);
-        if (FTransferCount > 0)
-            result.AnythingArrived = true;
-        result.Last = CheckEcho(rule, FCommand.Text, length, answer, FTransferCount);
-        if (result.Last == TEchoVerdict::Short) {
-            Clock().SleepMs(100);
-            continue;
-        }
-        if (result.Last == TEchoVerdict::Wrong)
-            continue;
-        CutLineEnds(answer);
-        result.Accepted = true;
-        result.Attempt = attempt;
-        result.Answer = answer;
-        if (attempt >= 1 && drainLateEcho) {
-            // Echoes of the earlier attempts may still be on their way.
-            Clock().SleepMs(200);
-            char scratch[SetterAnswerBytes];
-            ReadDevice(FCurrentDevice, scratch, sizeof scratch);
-        }
-        return result;
-    }
+    result.Accepted = r.Accepted;
+    result.Attempt = r.Accepted ? r.Attempt : -1;
+    result.Last = ToEchoVerdict(r.Last);
+    result.AnythingArrived = r.AnythingArrived;
+    if (r.Accepted)
+        result.Answer = r.Answer;
     return result;
 }

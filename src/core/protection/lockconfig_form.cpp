@@ -1,74 +1,34 @@
 // The configuration lock: the terminal is tied to one data server, the
 // choice is locked with a fresh code, and the unlock command is kept on the PC.
-#include "core/services/clock.h"
 #include "core/services/codec.h"
 #include "core/frame/gpsconfform.h"
 #include "core/protection/lockconfig.h"
 #include "core/protection/protection.h"
 #include "core/protection/splitrule.h"
 
-#include <cstring>
+#include <QFile>
 
 namespace {
 
-enum class TLockOutcome { Short, Silent, Wrong };
-
 // One lock command, recorded and confirmed by its prefix echo; a failure is
-// logged and marked in the record file. code: shown as "*" in the log.
+// reported as every unconfirmed setter is. code: the secret the command
+// carries (empty for the server settings).
 bool SendLockCommand(TGpsConfForm& f, const QString& recordPath, const std::string& command, const std::string& code)
 {
-    TCommandBuffer& FCommand = f.FCommand;
-    FormatAndSaveCommand(FCommand, recordPath, "%s", command);
-    const int length = FCommand.Length;
-    char answer[SetterAnswerBytes + 1];
-    int count = 0;
-    TLockOutcome outcome = TLockOutcome::Silent;
-    for (int attempt = 0; attempt < SetterAttempts; ++attempt) {
-        std::memset(answer, 0, sizeof answer);
-        f.PurgeCurrentDevice();
-        f.SendCommand();
-        f.ReadAnswer(attempt, answer, static_cast<uint32_t>(length) < SetterAnswerBytes ? length : SetterAnswerBytes);
-        count = f.FTransferCount;
-        const TEchoVerdict v = CheckEcho(TEchoRule::Prefix, FCommand.Text, length, answer, count);
-        if (v == TEchoVerdict::Accepted) {
-            CutLineEnds(answer);
-            if (attempt >= 1) {
-                // Echoes of the earlier attempts may still be on their way.
-                Clock().SleepMs(200);
-                f.ReadDevice(f.FCurrentDevice, answer, SetterAnswerBytes);
-            }
-            return true;
-        }
-        if (v == TEchoVerdict::Short) {
-            outcome = count > 0 ? TLockOutcome::Short : TLockOutcome::Silent;
-            if (attempt + 1 < SetterAttempts)
-                Clock().SleepMs(100);
-        } else {
-            outcome = TLockOutcome::Wrong;
-        }
-    }
-
-    std::string received(answer, static_cast<size_t>(count > 0 ? count : 0));
+    FormatAndSaveCommand(f.FCommand, recordPath, "%s", command);
+    const TExchangeResult r =
+        RunExchange(f.ExchangeLink(), f.FCommand, EchoPolicy(TEchoRule::Prefix, f.FCommand, f.FConnectedSerial));
+    f.FTransferCount = static_cast<int32_t>(r.Count);
+    if (r.Accepted)
+        return true;
+    std::string received = r.Answer;
     CutLineEnds(received);
-    std::string sent = FCommand.Str();
+    std::string sent = f.FCommand.Str();
     CutLineEnds(sent);
-    const QString shownAnswer = FromAnsi(MaskLockCode(received, code));
-    const QString shownCommand = FromAnsi(MaskLockCode(sent, code));
-    if (outcome == TLockOutcome::Silent)
-        f.LogBilingual("Нет ответа на команду: %s", "No answer: %s", shownCommand);
-    else {
-        f.LogBilingual("Ошибка настройки (неверный ответ %s)", "Configuration error (wrong answer %s)", shownAnswer);
-        f.LogBilingual("Ожидаемый ответ :%s", "Wait answer: %s", shownCommand);
-    }
-    if (outcome == TLockOutcome::Wrong) {
-        f.Button5->setProperty("ImageIndex", 5);
-        FormatAndSaveCommand(FCommand, recordPath, "WRONG ANSWER %s", received);
-    } else {
-        Clock().SleepMs(100);
-        f.LogBilingual("Ошибка настройки", "Configuration error");
-        f.Button5->setProperty("ImageIndex", 5);
-        FormatAndSaveCommand(FCommand, recordPath, "%s", "NO ANSWER!");
-    }
+    // An answer to the lock command may be any piece of its echo.
+    const std::string shownAnswer =
+        code.empty() ? MaskLockCode(received, code) : MaskAnswerToSecretCommand(received, sent, {code});
+    f.ReportSetterFailure(r, recordPath, FromAnsi(shownAnswer), FromAnsi(MaskLockCode(sent, code)));
     return false;
 }
 
@@ -123,6 +83,10 @@ void TGpsConfForm::Button111Click(TObject*)
     }
     const bool locked = SendLockCommand(*this, recordPath, LockCommands(server, 0, code).back(), code);
     CloseDevice(FCurrentDevice);
-    if (locked)
-        LogBilingual("Готово", "Ready!");
+    if (!locked) {
+        // The record file keeps the attempt and its code.
+        QFile::remove(unlockPath);
+        return;
+    }
+    LogBilingual("Готово", "Ready!");
 }

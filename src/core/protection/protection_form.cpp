@@ -1,12 +1,9 @@
 // The Security page: setting and clearing the terminal's protection password
 // for each firmware band, the per-terminal password file and the log of
 // protection attempts.
-#include "core/services/clock.h"
 #include "core/services/codec.h"
 #include "core/frame/gpsconfform.h"
 #include "core/protection/protection.h"
-
-#include <cstring>
 
 namespace {
 
@@ -40,41 +37,51 @@ bool ProtectionValuesRefused(TGpsConfForm& f, const std::string& fault)
 // answer and that answer.
 TProtectionJudgement SendProtectionCommand(TGpsConfForm& f, const std::string& command, std::string& answer)
 {
-    TProtectionJudgement j;
     FormatCommand(f.FCommand, "%s", command);
-    const uint32_t maximum = ProtectionReadMaximum(f.FCommand.Length);
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        char buffer[200];
-        std::memset(buffer, 0, sizeof buffer);
-        f.PurgeCurrentDevice();
-        f.SendCommand();
-        f.ReadAnswer(attempt, buffer, maximum);
-        answer.assign(buffer, static_cast<size_t>(f.FTransferCount > 0 ? f.FTransferCount : 0));
-        j = JudgeProtectionAnswer(f.FCommand.Str(), answer);
-        if (j.Verdict != TProtectionVerdict::NoAnswer)
-            return j;
-        Clock().SleepMs(PauseAfterSilenceMs);
-    }
-    return j;
+    TExchangePolicy policy;
+    policy.Maximum = ProtectionReadMaximum(f.FCommand.Length);
+    policy.ConnectedSerial = f.FConnectedSerial;
+    policy.PauseAfterShortMs = PauseAfterSilenceMs;
+    const std::string sent = f.FCommand.Str();
+    // Any answer but silence ends the exchange: the terminal took the command,
+    // refused it, or said something else.
+    policy.Judge = [&sent](const char* buffer, int count) {
+        const TProtectionVerdict v = JudgeProtectionAnswer(sent, std::string(buffer, static_cast<size_t>(count))).Verdict;
+        return v == TProtectionVerdict::NoAnswer ? TAttemptVerdict::Short
+             : v == TProtectionVerdict::Echo     ? TAttemptVerdict::Accepted
+                                                 : TAttemptVerdict::Final;
+    };
+    const TExchangeResult r = RunExchange(f.ExchangeLink(), f.FCommand, policy);
+    f.FTransferCount = static_cast<int32_t>(r.Count);
+    answer = r.Answer;
+    return JudgeProtectionAnswer(sent, answer);
 }
 
 // The old "GSM_SET_SPASSWORD" exchange: "SET_OK" or six other bytes.
 TLegacyVerdict SendLegacyProtectionCommand(TGpsConfForm& f, const std::string& command, std::string& answer)
 {
     FormatCommand(f.FCommand, "%s", command);
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        char buffer[LegacyAnswerBytes + 1] = {};
-        f.PurgeCurrentDevice();
-        f.SendCommand();
-        f.ReceiveOnce(buffer, LegacyAnswerBytes);
-        const TLegacyVerdict v = JudgeLegacyAnswer(buffer, f.FTransferCount);
-        if (v != TLegacyVerdict::Short) {
-            answer.assign(buffer, LegacyAnswerBytes);
-            return v;
+    TExchangePolicy policy;
+    policy.SingleRead = true;
+    policy.Maximum = LegacyAnswerBytes;
+    policy.PauseAfterShortMs = PauseAfterSilenceMs;
+    policy.Judge = [](const char* buffer, int count) {
+        switch (JudgeLegacyAnswer(buffer, count)) {
+        case TLegacyVerdict::SetOk:
+            return TAttemptVerdict::Accepted;
+        case TLegacyVerdict::Other:
+            return TAttemptVerdict::Final;
+        case TLegacyVerdict::Short:
+            break;
         }
-        Clock().SleepMs(PauseAfterSilenceMs);
-    }
-    return TLegacyVerdict::Short;
+        return TAttemptVerdict::Short;
+    };
+    const TExchangeResult r = RunExchange(f.ExchangeLink(), f.FCommand, policy);
+    f.FTransferCount = static_cast<int32_t>(r.Count);
+    if (r.Last == TAttemptVerdict::Short)
+        return TLegacyVerdict::Short;
+    answer = r.Answer;
+    return r.Accepted ? TLegacyVerdict::SetOk : TLegacyVerdict::Other;
 }
 
 // The steps set and clear share on old firmware: the password check against
@@ -103,9 +110,11 @@ bool LegacyProtectionExchange(TGpsConfForm& f, const std::string& password, cons
     return true;
 }
 
-QString MaskedAnswer(const std::string& answer, const std::vector<std::string>& secrets)
+// A wrong answer to a command that carries secrets: it may be any piece of
+// the command's echo, so only the part that matches the command's head shows.
+QString MaskedAnswer(const std::string& answer, const std::string& command, const std::vector<std::string>& secrets)
 {
-    return FromAnsi(MaskProtectionText(answer, secrets));
+    return FromAnsi(MaskAnswerToSecretCommand(answer, command, secrets));
 }
 
 } // namespace
@@ -152,7 +161,7 @@ void TGpsConfForm::SetSuperClick(TObject*)
             return;
         if (v == TLegacyVerdict::Other) {
             LogBilingual("Ошибка настройки дополнительного пароля: %s", "Failed to configure additional password: %s",
-                         MaskedAnswer(answer, {password}));
+                         MaskedAnswer(answer, FCommand.Str(), {password}));
             return;
         }
         LogBilingual("Установлен пароль на защиту", "Password is set");
@@ -179,7 +188,7 @@ void TGpsConfForm::SetSuperClick(TObject*)
         case TProtectionVerdict::Wrong:
             LogBilingual("Ошибка настройки пароля устройства (неверный ответ %s)",
                          "Failed to configure device password (wrong answer %s)",
-                         MaskedAnswer(answer, {password, installer}));
+                         MaskedAnswer(answer, FCommand.Str(), {password, installer}));
             return;
         case TProtectionVerdict::Echo:
             break;
@@ -227,7 +236,7 @@ void TGpsConfForm::ClearSuperClick(TObject*)
             return;
         if (v == TLegacyVerdict::Other) {
             LogBilingual("Ошибка снятия защиты настроек %s", "Failed to remove the protection %s",
-                         MaskedAnswer(answer, {password, clearPassword}));
+                         MaskedAnswer(answer, FCommand.Str(), {password, clearPassword}));
             return;
         }
         LogBilingual("Пароль сброшен", "Password is cleared");
@@ -252,7 +261,8 @@ void TGpsConfForm::ClearSuperClick(TObject*)
             return;
         case TProtectionVerdict::Wrong:
             LogBilingual("Ошибка снятия пароля устройства (неверный ответ %s)",
-                         "Error removing device password (wrong answer %s)", MaskedAnswer(answer, {password}));
+                         "Error removing device password (wrong answer %s)",
+                         MaskedAnswer(answer, FCommand.Str(), {password}));
             return;
         case TProtectionVerdict::Echo:
             break;

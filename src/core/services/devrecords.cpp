@@ -2,7 +2,6 @@
 
 #include "core/services/textformat.h"
 
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -15,6 +14,26 @@ std::string TrimControls(const std::string& s)
     while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
         --e;
     return s.substr(b, e - b);
+}
+
+// One "%d" field: blanks, an optional sign and at least one digit. The value
+// is kept modulo 2^64, which is exact for everything stored in 16 bits, so
+// any number of digits is read without overflow.
+bool ReadWrappedInt(const char*& p, uint64_t& value)
+{
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (*p < '0' || *p > '9')
+        return false;
+    value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = value * 10 + static_cast<uint64_t>(*p - '0');
+    if (negative)
+        value = 0 - value;
+    return true;
 }
 
 } // namespace
@@ -32,12 +51,13 @@ bool TFirmwareVersion::ParseVersion(const std::string& text)
     if (Family.empty())
         return false;
 
-    int major = 0, minor = 0;
-    if (std::sscanf(rest.c_str(), "%d.%d", &major, &minor) != 2)
+    // major x 100 + minor, taken to 16 bits: a minor of 100 or more runs into
+    // the major part, and numbers of any size wrap instead of overflowing.
+    const char* p = rest.c_str();
+    uint64_t major = 0, minor = 0;
+    if (!ReadWrappedInt(p, major) || *p != '.' || !ReadWrappedInt(++p, minor))
         return false;
-    // Wrapped to 16 bits as stored; reckoned unsigned, so a huge major number
-    // wraps instead of overflowing.
-    Number = static_cast<uint16_t>(static_cast<uint32_t>(major) * 100u + static_cast<uint32_t>(minor));
+    Number = static_cast<uint16_t>(major * 100 + minor);
 
     size_t i = 0;
     while (i < rest.size() && ((rest[i] >= '0' && rest[i] <= '9') || rest[i] == '.'))
