@@ -112,8 +112,9 @@ bool LegacyProtectionExchange(TGpsConfForm& f, const std::string& password, cons
 
 // A wrong answer to a command that carries secrets: it may be any piece of
 // the command's echo, so only the part that matches the command's head shows.
-QString MaskedAnswer(const std::string& answer, const std::string& command, const std::vector<std::string>& secrets)
+QString MaskedAnswer(std::string answer, const std::string& command, const std::vector<std::string>& secrets)
 {
+    CutLineEnds(answer); // the log line never breaks
     return FromAnsi(MaskAnswerToSecretCommand(answer, command, secrets));
 }
 
