@@ -221,8 +221,8 @@ bool Supports(QObject* o, const CaptionProp& p)
 
 // --- names ---------------------------------------------------------------------------
 
-// Finds controls by their stored names. Each window is indexed once per walk,
-// widgets before other objects, so a walk costs one pass over the window.
+// Finds controls by their stored names: the main window through its own
+// index, any other window through an index made once per walk.
 class Resolver {
 public:
     explicit Resolver(const CaptionTarget& t) : m_target(t) {}
@@ -232,31 +232,28 @@ public:
         const int dot = name.indexOf(QLatin1Char('.'));
         if (dot > 0) {
             QWidget* window = m_target.windows.value(name.left(dot));
-            return window ? IndexOf(window).value(name.mid(dot + 1)) : nullptr;
+            return window ? IndexOf(window).Find(name.mid(dot + 1)) : nullptr;
         }
         if (QWidget* window = m_target.windows.value(name))
             return window;
-        return m_target.root ? IndexOf(m_target.root).value(name) : nullptr;
+        if (m_target.root && m_target.index)
+            return m_target.index->Find(name);
+        return m_target.root ? IndexOf(m_target.root).Find(name) : nullptr;
     }
 
 private:
-    const QHash<QString, QObject*>& IndexOf(QWidget* window)
+    const TControlIndex& IndexOf(QWidget* window)
     {
         auto it = m_indexes.find(window);
-        if (it != m_indexes.end())
-            return it.value();
-        QHash<QString, QObject*>& index = m_indexes[window];
-        for (QWidget* w : window->findChildren<QWidget*>())
-            if (!w->objectName().isEmpty() && !index.contains(w->objectName()))
-                index.insert(w->objectName(), w);
-        for (QObject* o : window->findChildren<QObject*>())
-            if (!o->objectName().isEmpty() && !index.contains(o->objectName()))
-                index.insert(o->objectName(), o);
-        return index;
+        if (it == m_indexes.end()) {
+            it = m_indexes.insert(window, TControlIndex());
+            it.value().Build(window);
+        }
+        return it.value();
     }
 
     const CaptionTarget& m_target;
-    QHash<QWidget*, QHash<QString, QObject*>> m_indexes;
+    QHash<QWidget*, TControlIndex> m_indexes;
 };
 
 // --- one walk --------------------------------------------------------------------------
