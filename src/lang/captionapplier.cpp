@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMetaProperty>
 #include <QSet>
+#include <functional>
 #include <optional>
 
 QString CaptionProblem::ToString() const
@@ -478,15 +479,39 @@ Q_LOGGING_CATEGORY(lcLang, "zd.lang")
 QList<CaptionProblem> ApplyCaptionRows(const CaptionCatalogue& catalogue, int language, const CaptionTarget& target,
                                        const QStringList& sections)
 {
-    Walk walk(language, target);
+    QList<const CaptionRow*> rows;
     for (const CaptionSection& section : catalogue.Sections()) {
         if (!sections.isEmpty() && !sections.contains(section.id))
             continue;
         if (!section.window.isEmpty() && !target.windows.contains(section.window))
             continue;
         for (const CaptionRow& row : section.rows)
-            walk.Row(row);
+            rows << &row;
     }
+    // A copy takes the text this walk gives its source, wherever the rows
+    // that set the source stand (the page files may be read in any order):
+    // those rows run first. Rows run in catalogue order otherwise.
+    QHash<QString, QList<qsizetype>> setters;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i]->calls.isEmpty() && rows[i]->Value(language).kind == CaptionValue::Set)
+            for (const QString& name : rows[i]->controls)
+                setters[name] << i;
+    enum State : char { NotRun, Running, Done };
+    QList<State> state(rows.size(), NotRun);
+    Walk walk(language, target);
+    std::function<void(qsizetype)> run = [&](qsizetype i) {
+        if (state[i] != NotRun)
+            return;
+        state[i] = Running;
+        const CaptionValue& value = rows[i]->Value(language);
+        if (value.kind == CaptionValue::Set && !value.from.isEmpty())
+            for (qsizetype j : setters.value(value.from))
+                run(j);
+        walk.Row(*rows[i]);
+        state[i] = Done;
+    };
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        run(i);
     return walk.Problems();
 }
 

@@ -313,4 +313,39 @@ TEST(DependentRows, FollowTheChangedOperandAndItsCopiesOnly)
     EXPECT_TRUE(other->Caption().isEmpty());
 }
 
+// Rows of one page's file may copy a control that another page's file sets:
+// the copy takes the text of the chosen language in whichever order the
+// files are read.
+TEST(CopiedCaptions, DoNotDependOnTheOrderOfTheFiles)
+{
+    QStringList errors;
+    const CaptionCatalogue can = CaptionCatalogue::FromJson(R"json({"sections": [{"id": "can", "rows": [
+        {"c": "ClearCAN", "p": "Caption", "ru": "Очистить поля", "en": {"from": "AnalogDefault"}},
+        {"c": "Label9", "p": "Caption", "from": "ClearCAN"}
+    ]}]})json", "can.json", &errors);
+    const CaptionCatalogue inputs = CaptionCatalogue::FromJson(R"json({"sections": [{"id": "inputs", "rows": [
+        {"c": "AnalogDefault", "p": "Caption", "ru": "Установить настройки по умолчанию", "en": "Default settings"}
+    ]}]})json", "inputs.json", &errors);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    for (bool canFirst : {true, false}) {
+        CaptionCatalogue cat;
+        cat.Append(canFirst ? can : inputs, &errors);
+        cat.Append(canFirst ? inputs : can, &errors);
+        SampleForm f;
+        auto* source = f.Add<TButton>("AnalogDefault");
+        source->SetCaption(QStringLiteral("Установить настройки по умолчанию"));
+        auto* copy = f.Add<TButton>("ClearCAN");
+        auto* second = f.Add<TLabel>("Label9");
+        CaptionTarget target;
+        target.root = f.window.get();
+
+        EXPECT_TRUE(ApplyCaptionRows(cat, 1, target).isEmpty());
+        EXPECT_EQ(copy->Caption(), "Default settings") << "can first: " << canFirst;
+        EXPECT_EQ(second->Caption(), "Default settings") << "can first: " << canFirst;
+        EXPECT_TRUE(ApplyCaptionRows(cat, 0, target).isEmpty());
+        EXPECT_EQ(copy->Caption(), QStringLiteral("Очистить поля")) << "can first: " << canFirst;
+    }
+}
+
 }  // namespace
