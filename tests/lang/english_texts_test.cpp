@@ -4,19 +4,15 @@
 // The few texts that stay Russian on purpose are declared below, each with
 // its reason.
 #include "core/gpsconfform.h"
-#include "core/programdir.h"
-#include "lang/captionapplier.h"
-#include "lang/captioncatalogue.h"
+#include "frame/frame_fixture.h"
 #include "server/commanddialog.h"
 #include "server/serverwindow.h"
 #include "server/serverwindows.h"
-#include "vcl/dialogs_fake.h"
 #include "vcl/vcl.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -161,15 +157,12 @@ QStringList CyrillicIn(QWidget* window, const QString& prefix)
     return found;
 }
 
-class EnglishTexts : public ::testing::Test {
+class EnglishTexts : public FrameTest {
 protected:
     void SetUp() override
     {
-        QFile f(SettingsFilePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[FILE]\r\nLastVornDB=quiet.zdb\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\n"
-                "AutoCheckUpdates=0\r\n");
-        f.close();
+        FrameTest::SetUp();
+        WriteQuietSettings();
         LoadFromServer = &server;
         SendCommandForm = &dialog;
         form.emplace();
@@ -182,7 +175,6 @@ protected:
         SendCommandForm = nullptr;
     }
 
-    TScopedDialogs dialogs;
     TLoadFromServerWindow server;
     TSendCommandDialog dialog;
     std::optional<TGpsConfForm> form;
