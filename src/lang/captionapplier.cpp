@@ -476,21 +476,13 @@ private:
 
 Q_LOGGING_CATEGORY(lcLang, "zd.lang")
 
-QList<CaptionProblem> ApplyCaptionRows(const CaptionCatalogue& catalogue, int language, const CaptionTarget& target,
-                                       const QStringList& sections)
+namespace {
+
+// Runs rows in their order, except that a copy runs after every row among
+// them that sets its source: the copy takes the text this walk gives the
+// source, wherever those rows stand (the page files may be read in any order).
+QList<CaptionProblem> RunRows(const QList<const CaptionRow*>& rows, int language, const CaptionTarget& target)
 {
-    QList<const CaptionRow*> rows;
-    for (const CaptionSection& section : catalogue.Sections()) {
-        if (!sections.isEmpty() && !sections.contains(section.id))
-            continue;
-        if (!section.window.isEmpty() && !target.windows.contains(section.window))
-            continue;
-        for (const CaptionRow& row : section.rows)
-            rows << &row;
-    }
-    // A copy takes the text this walk gives its source, wherever the rows
-    // that set the source stand (the page files may be read in any order):
-    // those rows run first. Rows run in catalogue order otherwise.
     QHash<QString, QList<qsizetype>> setters;
     for (qsizetype i = 0; i < rows.size(); ++i)
         if (rows[i]->calls.isEmpty() && rows[i]->Value(language).kind == CaptionValue::Set)
@@ -515,24 +507,54 @@ QList<CaptionProblem> ApplyCaptionRows(const CaptionCatalogue& catalogue, int la
     return walk.Problems();
 }
 
+}  // namespace
+
+QList<CaptionProblem> ApplyCaptionRows(const CaptionCatalogue& catalogue, int language, const CaptionTarget& target,
+                                       const QStringList& sections)
+{
+    QList<const CaptionRow*> rows;
+    for (const CaptionSection& section : catalogue.Sections()) {
+        if (!sections.isEmpty() && !sections.contains(section.id))
+            continue;
+        if (!section.window.isEmpty() && !target.windows.contains(section.window))
+            continue;
+        for (const CaptionRow& row : section.rows)
+            rows << &row;
+    }
+    return RunRows(rows, language, target);
+}
+
 QList<CaptionProblem> ApplyDependentRows(const CaptionCatalogue& catalogue, int language, const CaptionTarget& target,
                                          const QStringList& operands)
 {
-    Walk walk(language, target);
+    QList<const CaptionRow*> all;
+    for (const CaptionSection& section : catalogue.Sections())
+        for (const CaptionRow& row : section.rows)
+            all << &row;
+    // The rows that read an operand, then, until nothing is added, the rows
+    // that copy a control the chosen rows set, wherever they stand.
+    QList<bool> chosen(all.size(), false);
     QSet<QString> touched;
-    for (const CaptionSection& section : catalogue.Sections()) {
-        for (const CaptionRow& row : section.rows) {
-            const CaptionCondition& c = row.condition;
-            const bool reads = row.hasCondition && (operands.contains(c.value) || operands.contains(c.control));
-            const QString& from = row.Value(language).from;
+    for (bool added = true; added;) {
+        added = false;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (chosen[i])
+                continue;
+            const CaptionCondition& c = all[i]->condition;
+            const bool reads = all[i]->hasCondition && (operands.contains(c.value) || operands.contains(c.control));
+            const QString& from = all[i]->Value(language).from;
             if (!reads && (from.isEmpty() || !touched.contains(from)))
                 continue;
-            walk.Row(row);
-            for (const QString& name : row.controls)
+            chosen[i] = added = true;
+            for (const QString& name : all[i]->controls)
                 touched.insert(name);
         }
     }
-    return walk.Problems();
+    QList<const CaptionRow*> rows;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (chosen[i])
+            rows << all[i];
+    return RunRows(rows, language, target);
 }
 
 QList<CaptionProblem> ApplyCaptionSet(int language, const CaptionTarget& target)

@@ -346,6 +346,28 @@ TEST(CopiedCaptions, DoNotDependOnTheOrderOfTheFiles)
         EXPECT_TRUE(ApplyCaptionRows(cat, 0, target).isEmpty());
         EXPECT_EQ(copy->Caption(), QStringLiteral("Очистить поля")) << "can first: " << canFirst;
     }
+
+    // The rows that follow a changed operand: the copy in the earlier file
+    // follows its conditional source in the later one.
+    const CaptionCatalogue simple = CaptionCatalogue::FromJson(R"json({"sections": [{"id": "simple", "rows": [
+        {"c": "Label17", "p": "Caption", "from": "Label256"}
+    ]}]})json", "simple.json", &errors);
+    const CaptionCatalogue recording = CaptionCatalogue::FromJson(R"json({"sections": [{"id": "recording", "rows": [
+        {"c": "Label256", "p": "Caption", "ru": "Период записи точек (сек):", "en": "Record period (s)", "if": "WriteMethod.ItemIndex=0"},
+        {"c": "Label256", "p": "Caption", "ru": "Интервал записи (м):", "en": "Record interval (m)", "if": "WriteMethod.ItemIndex!=0"}
+    ]}]})json", "recording.json", &errors);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    CaptionCatalogue cat;
+    cat.Append(simple, &errors);
+    cat.Append(recording, &errors);
+    SampleForm f;
+    f.Add<TLabel>("Label256");
+    auto* label17 = f.Add<TLabel>("Label17");
+    f.AddCombo("WriteMethod", {"По времени", "По расстоянию"}, 1);
+    CaptionTarget target;
+    target.root = f.window.get();
+    EXPECT_TRUE(ApplyDependentRows(cat, 1, target, {"WriteMethod"}).isEmpty());
+    EXPECT_EQ(label17->Caption(), "Record interval (m)");
 }
 
 }  // namespace
