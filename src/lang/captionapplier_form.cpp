@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMetaProperty>
 #include <QSet>
+#include <functional>
 #include <optional>
 
 QString CaptionProblem::ToString() const
@@ -221,8 +222,8 @@ bool Supports(QObject* o, const CaptionProp& p)
 
 // --- names ---------------------------------------------------------------------------
 
-// Finds controls by their stored names. Each window is indexed once per walk,
-// widgets before other objects, so a walk costs one pass over the window.
+// Finds controls by their stored names: the main window through its own
+// index, any other window through an index made once per walk.
 class Resolver {
 public:
     explicit Resolver(const CaptionTarget& t) : m_target(t) {}
@@ -232,31 +233,28 @@ public:
         const int dot = name.indexOf(QLatin1Char('.'));
         if (dot > 0) {
             QWidget* window = m_target.windows.value(name.left(dot));
-            return window ? IndexOf(window).value(name.mid(dot + 1)) : nullptr;
+            return window ? IndexOf(window).Find(name.mid(dot + 1)) : nullptr;
         }
         if (QWidget* window = m_target.windows.value(name))
             return window;
-        return m_target.root ? IndexOf(m_target.root).value(name) : nullptr;
+        if (m_target.root && m_target.index)
+            return m_target.index->Find(name);
+        return m_target.root ? IndexOf(m_target.root).Find(name) : nullptr;
     }
 
 private:
-    const QHash<QString, QObject*>& IndexOf(QWidget* window)
+    const TControlIndex& IndexOf(QWidget* window)
     {
         auto it = m_indexes.find(window);
-        if (it != m_indexes.end())
-            return it.value();
-        QHash<QString, QObject*>& index = m_indexes[window];
-        for (QWidget* w : window->findChildren<QWidget*>())
-            if (!w->objectName().isEmpty() && !index.contains(w->objectName()))
-                index.insert(w->objectName(), w);
-        for (QObject* o : window->findChildren<QObject*>())
-            if (!o->objectName().isEmpty() && !index.contains(o->objectName()))
-                index.insert(o->objectName(), o);
-        return index;
+        if (it == m_indexes.end()) {
+            it = m_indexes.insert(window, TControlIndex());
+            it.value().Build(window);
+        }
+        return it.value();
     }
 
     const CaptionTarget& m_target;
-    QHash<QWidget*, QHash<QString, QObject*>> m_indexes;
+    QHash<QWidget*, TControlIndex> m_indexes;
 };
 
 // --- one walk --------------------------------------------------------------------------
@@ -477,39 +475,85 @@ private:
 }  // namespace
 
 
+namespace {
+
+// Runs rows in their order, except that a copy runs after every row among
+// them that sets its source: the copy takes the text this walk gives the
+// source, wherever those rows stand (the page files may be read in any order).
+QList<CaptionProblem> RunRows(const QList<const CaptionRow*>& rows, int language, const CaptionTarget& target)
+{
+    QHash<QString, QList<qsizetype>> setters;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i]->calls.isEmpty() && rows[i]->Value(language).kind == CaptionValue::Set)
+            for (const QString& name : rows[i]->controls)
+                setters[name] << i;
+    enum State : char { NotRun, Running, Done };
+    QList<State> state(rows.size(), NotRun);
+    Walk walk(language, target);
+    std::function<void(qsizetype)> run = [&](qsizetype i) {
+        if (state[i] != NotRun)
+            return;
+        state[i] = Running;
+        const CaptionValue& value = rows[i]->Value(language);
+        if (value.kind == CaptionValue::Set && !value.from.isEmpty())
+            for (qsizetype j : setters.value(value.from))
+                run(j);
+        walk.Row(*rows[i]);
+        state[i] = Done;
+    };
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        run(i);
+    return walk.Problems();
+}
+
+}  // namespace
+
 QList<CaptionProblem> ApplyCaptionRows(const CaptionCatalogue& catalogue, int language, const CaptionTarget& target,
                                        const QStringList& sections)
 {
-    Walk walk(language, target);
+    QList<const CaptionRow*> rows;
     for (const CaptionSection& section : catalogue.Sections()) {
         if (!sections.isEmpty() && !sections.contains(section.id))
             continue;
         if (!section.window.isEmpty() && !target.windows.contains(section.window))
             continue;
         for (const CaptionRow& row : section.rows)
-            walk.Row(row);
+            rows << &row;
     }
-    return walk.Problems();
+    return RunRows(rows, language, target);
 }
 
 QList<CaptionProblem> ApplyDependentRows(const CaptionCatalogue& catalogue, int language, const CaptionTarget& target,
                                          const QStringList& operands)
 {
-    Walk walk(language, target);
+    QList<const CaptionRow*> all;
+    for (const CaptionSection& section : catalogue.Sections())
+        for (const CaptionRow& row : section.rows)
+            all << &row;
+    // The rows that read an operand, then, until nothing is added, the rows
+    // that copy a control the chosen rows set, wherever they stand.
+    QList<bool> chosen(all.size(), false);
     QSet<QString> touched;
-    for (const CaptionSection& section : catalogue.Sections()) {
-        for (const CaptionRow& row : section.rows) {
-            const CaptionCondition& c = row.condition;
-            const bool reads = row.hasCondition && (operands.contains(c.value) || operands.contains(c.control));
-            const QString& from = row.Value(language).from;
+    for (bool added = true; added;) {
+        added = false;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (chosen[i])
+                continue;
+            const CaptionCondition& c = all[i]->condition;
+            const bool reads = all[i]->hasCondition && (operands.contains(c.value) || operands.contains(c.control));
+            const QString& from = all[i]->Value(language).from;
             if (!reads && (from.isEmpty() || !touched.contains(from)))
                 continue;
-            walk.Row(row);
-            for (const QString& name : row.controls)
+            chosen[i] = added = true;
+            for (const QString& name : all[i]->controls)
                 touched.insert(name);
         }
     }
-    return walk.Problems();
+    QList<const CaptionRow*> rows;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (chosen[i])
+            rows << all[i];
+    return RunRows(rows, language, target);
 }
 
 QList<CaptionProblem> ApplyCaptionSet(int language, const CaptionTarget& target)

@@ -2,6 +2,7 @@
 // rows in their order, finding each control by its name.
 #pragma once
 
+#include "core/frame/controlindex.h"
 #include "lang/captioncatalogue.h"
 
 #include <QHash>
@@ -18,6 +19,9 @@ struct CaptionTarget {
     // The main window: a bare control name is looked up among its descendants
     // (widgets first, then other named objects such as menu items).
     QWidget* root = nullptr;
+    // The root's controls by name, when the window keeps them; without it
+    // each walk indexes the root once.
+    const TControlIndex* index = nullptr;
     // Other windows by their program-wide names: "LoadFromServer.Label1" names
     // a control of windows["LoadFromServer"], a bare "LoadFromServer" the window.
     QHash<QString, QWidget*> windows;

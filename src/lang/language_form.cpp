@@ -18,6 +18,7 @@ CaptionTarget LanguageTarget(TGpsConfForm& form, QObject* sender)
 {
     CaptionTarget t;
     t.root = &form;
+    t.index = &form.Controls();
     // The server window and its dialog change language with the main window,
     // shown or not.
     if (LoadFromServer)
@@ -94,6 +95,7 @@ void RebuildNavigationMenu(TGpsConfForm& f)
     bar->Insert(1, nav);
     nav->SetName(QStringLiteral("NavigationMenu"));
     f.NavigationMenu = nav;
+    f.AddControls(nav);
 }
 
 } // namespace

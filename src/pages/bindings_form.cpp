@@ -79,7 +79,7 @@ QStringList BindEvents(TGpsConfForm& form, TEventTable table)
 {
     QStringList unbound;
     for (const TEventBinding& row : table) {
-        QObject* control = form.findChild<QObject*>(QLatin1String(row.Control));
+        QObject* control = form.FindControl(QLatin1String(row.Control));
         const TFormHandler handler = row.Handler;
         TGpsConfForm* self = &form;
         const TNotifyEvent event = [self, handler](TObject* sender) { (self->*handler)(sender); };

@@ -177,7 +177,7 @@ QPixmap StatePicture(int n)
 // the end marker Panel357.
 void BuildStatePanels(TGpsConfForm& form)
 {
-    auto* flow = form.findChild<TPanel*>(QStringLiteral("FlowPanel4"));
+    auto* flow = form.FindControl<TPanel>(QStringLiteral("FlowPanel4"));
     if (!flow)
         return;
     constexpr int Columns = 4, Width = 171, Height = 60;
@@ -201,7 +201,7 @@ void BuildStatePanels(TGpsConfForm& form)
 // Four additional records, each an identifier with its shift.
 void BuildAdditionalRecords(TGpsConfForm& form)
 {
-    auto* grid = form.findChild<QGridLayout*>(QStringLiteral("TabSheet12AddGrid"));
+    auto* grid = form.FindControl<QGridLayout>(QStringLiteral("TabSheet12AddGrid"));
     if (!grid)
         return;
     QWidget* parent = grid->parentWidget();
@@ -226,7 +226,7 @@ void BuildAdditionalRecords(TGpsConfForm& form)
 // the door and the input state in which the door counts as closed.
 void BuildDoorRows(TGpsConfForm& form)
 {
-    auto* grid = form.findChild<QGridLayout*>(QStringLiteral("TabSheet33DoorGrid"));
+    auto* grid = form.FindControl<QGridLayout>(QStringLiteral("TabSheet33DoorGrid"));
     if (!grid)
         return;
     QWidget* parent = grid->parentWidget();

@@ -23,12 +23,12 @@ TPanel* ValuePanel(QWidget* parent, const QString& name)
     return p;
 }
 
-QWidget* Widget(TGpsConfForm& form, const char* name) { return form.findChild<QWidget*>(QString::fromLatin1(name)); }
+QWidget* Widget(TGpsConfForm& form, const char* name) { return form.FindControl<QWidget>(QString::fromLatin1(name)); }
 
 template <class L>
 L* Layout(TGpsConfForm& form, const char* name)
 {
-    return form.findChild<L*>(QString::fromLatin1(name));
+    return form.FindControl<L>(QString::fromLatin1(name));
 }
 
 // Inputs 1 to 8 of the input and output test: the frame of each input (with
@@ -143,18 +143,18 @@ void SetStoredLooks(TGpsConfForm& form)
 {
     for (const char* name : {"VoltagePanel", "AinPanel1", "AinPanel2", "AkkPanel", "PanelRec1", "PanelRec2", "PanelRec3",
                              "PanelRec4", "PanelVO", "Panel251", "Panel237", "GSMSignalPanel", "SD_CurrenPanel"})
-        if (auto* p = form.findChild<TPanel*>(QString::fromLatin1(name)))
+        if (auto* p = form.FindControl<TPanel>(QString::fromLatin1(name)))
             p->SetBevelOuter(bvLowered);
     for (const char* name : {"OutShape", "OutShape2"})
-        if (auto* s = form.findChild<TShape*>(QString::fromLatin1(name))) {
+        if (auto* s = form.FindControl<TShape>(QString::fromLatin1(name))) {
             s->SetShape(stCircle);
             s->SetBrushColor(Qt::white);
         }
-    if (auto* s = form.findChild<TShape*>(QStringLiteral("Shape24"))) {
+    if (auto* s = form.FindControl<TShape>(QStringLiteral("Shape24"))) {
         s->SetShape(stCircle);
         s->SetBrushColor(QColor(255, 251, 240)); // clCream
     }
-    if (auto* g = form.findChild<TStringGrid*>(QStringLiteral("SD_View"))) {
+    if (auto* g = form.FindControl<TStringGrid>(QStringLiteral("SD_View"))) {
         g->SetCells(0, 0, QStringLiteral("Name"));
         g->SetCells(1, 0, QStringLiteral("Size"));
         g->setColumnWidth(0, 420);

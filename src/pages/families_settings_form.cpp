@@ -25,9 +25,9 @@ void LoadDevicePictures(TGpsConfForm& form)
     InitDevicePictures();
     for (const char* name : DevicePictures) {
         const QString base = QString::fromLatin1(name);
-        auto* shown = form.findChild<TImage*>(base);
-        auto* rus = form.findChild<TImage*>(QStringLiteral("_RUS") + base);
-        auto* eng = form.findChild<TImage*>(QStringLiteral("_ENG") + base);
+        auto* shown = form.FindControl<TImage>(base);
+        auto* rus = form.FindControl<TImage>(QStringLiteral("_RUS") + base);
+        auto* eng = form.FindControl<TImage>(QStringLiteral("_ENG") + base);
         if (!shown || !rus || !eng)
             continue;
         rus->Picture().LoadFromFile(QStringLiteral(":/forms/pictures/%1_ru.png").arg(base));

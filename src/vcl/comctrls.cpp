@@ -44,7 +44,8 @@ QString TTabSheet::Caption() const
 void TTabSheet::SetCaption(const QString& s)
 {
     m_caption = s;
-    if (TPageControl* pc = PageControl())
+    // Setting a tab's text lays out the whole tab bar again, changed or not.
+    if (TPageControl* pc = PageControl(); pc && pc->tabText(pc->indexOf(this)) != s)
         pc->setTabText(pc->indexOf(this), s);
 }
 

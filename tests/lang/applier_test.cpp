@@ -313,4 +313,61 @@ TEST(DependentRows, FollowTheChangedOperandAndItsCopiesOnly)
     EXPECT_TRUE(other->Caption().isEmpty());
 }
 
+// Rows of one page's file may copy a control that another page's file sets:
+// the copy takes the text of the chosen language in whichever order the
+// files are read.
+TEST(CopiedCaptions, DoNotDependOnTheOrderOfTheFiles)
+{
+    QStringList errors;
+    const CaptionCatalogue can = CaptionCatalogue::FromJson(R"json({"sections": [{"id": "can", "rows": [
+        {"c": "ClearCAN", "p": "Caption", "ru": "Очистить поля", "en": {"from": "AnalogDefault"}},
+        {"c": "Label9", "p": "Caption", "from": "ClearCAN"}
+    ]}]})json", "can.json", &errors);
+    const CaptionCatalogue inputs = CaptionCatalogue::FromJson(R"json({"sections": [{"id": "inputs", "rows": [
+        {"c": "AnalogDefault", "p": "Caption", "ru": "Установить настройки по умолчанию", "en": "Default settings"}
+    ]}]})json", "inputs.json", &errors);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    for (bool canFirst : {true, false}) {
+        CaptionCatalogue cat;
+        cat.Append(canFirst ? can : inputs, &errors);
+        cat.Append(canFirst ? inputs : can, &errors);
+        SampleForm f;
+        auto* source = f.Add<TButton>("AnalogDefault");
+        source->SetCaption(QStringLiteral("Установить настройки по умолчанию"));
+        auto* copy = f.Add<TButton>("ClearCAN");
+        auto* second = f.Add<TLabel>("Label9");
+        CaptionTarget target;
+        target.root = f.window.get();
+
+        EXPECT_TRUE(ApplyCaptionRows(cat, 1, target).isEmpty());
+        EXPECT_EQ(copy->Caption(), "Default settings") << "can first: " << canFirst;
+        EXPECT_EQ(second->Caption(), "Default settings") << "can first: " << canFirst;
+        EXPECT_TRUE(ApplyCaptionRows(cat, 0, target).isEmpty());
+        EXPECT_EQ(copy->Caption(), QStringLiteral("Очистить поля")) << "can first: " << canFirst;
+    }
+
+    // The rows that follow a changed operand: the copy in the earlier file
+    // follows its conditional source in the later one.
+    const CaptionCatalogue simple = CaptionCatalogue::FromJson(R"json({"sections": [{"id": "simple", "rows": [
+        {"c": "Label17", "p": "Caption", "from": "Label256"}
+    ]}]})json", "simple.json", &errors);
+    const CaptionCatalogue recording = CaptionCatalogue::FromJson(R"json({"sections": [{"id": "recording", "rows": [
+        {"c": "Label256", "p": "Caption", "ru": "Период записи точек (сек):", "en": "Record period (s)", "if": "WriteMethod.ItemIndex=0"},
+        {"c": "Label256", "p": "Caption", "ru": "Интервал записи (м):", "en": "Record interval (m)", "if": "WriteMethod.ItemIndex!=0"}
+    ]}]})json", "recording.json", &errors);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    CaptionCatalogue cat;
+    cat.Append(simple, &errors);
+    cat.Append(recording, &errors);
+    SampleForm f;
+    f.Add<TLabel>("Label256");
+    auto* label17 = f.Add<TLabel>("Label17");
+    f.AddCombo("WriteMethod", {"По времени", "По расстоянию"}, 1);
+    CaptionTarget target;
+    target.root = f.window.get();
+    EXPECT_TRUE(ApplyDependentRows(cat, 1, target, {"WriteMethod"}).isEmpty());
+    EXPECT_EQ(label17->Caption(), "Record interval (m)");
+}
+
 }  // namespace

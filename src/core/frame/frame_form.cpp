@@ -311,13 +311,17 @@ void TGpsConfForm::BuildFrame()
     SuperUpdate = Named(new TButton(this), "SuperUpdate");
     SuperUpdate->SetVisible(false);
 
-    // Numbered rows of controls are made in code, each family from one
-    // definition; every page is in the window by now, so builders find
-    // their places by name.
-    BuildPageFamilies(*this);
-
-    BuildTree();
-    BuildMenu();
+    // Every page and the frame's own controls are made: one walk indexes
+    // them by name. What is made from here on joins the index as it is made.
+    FControls.Build(this);
+    {
+        TControlIndex::Recorder made(FControls);
+        // Numbered rows of controls are made in code, each family from one
+        // definition; builders find their places by name.
+        BuildPageFamilies(*this);
+        BuildTree();
+        BuildMenu();
+    }
     BindFrameEvents();
 
     setMinimumSize(758, 600);

@@ -1,10 +1,10 @@
 #pragma once
 // The main window: it owns the connection state every subsystem shares. Its
 // member functions are defined in the files of the subsystem that owns them.
+#include "core/frame/controlindex.h"
 #include "core/services/devrecords.h"
 #include "core/frame/gpsconfform_ui.h"
 #include "core/link/exchange.h"
-#include "core/link/exchangeloop.h"
 #include "core/services/programsettings.h"
 #include "core/services/textformat.h"
 
@@ -29,6 +29,18 @@ public:
     // --- controls of the frame ---
     TMemo* HistoryMemo = nullptr;
     TStatusBar* StatusBar = nullptr;
+
+    // --- controls by their stored names (tables that name controls resolve them here) ---
+    // The control of that name in this window, or null.
+    QObject* FindControl(const QString& name) const { return FControls.Find(name); }
+    template <class T>
+    T* FindControl(const QString& name) const
+    {
+        return FControls.Find<T>(name);
+    }
+    const TControlIndex& Controls() const { return FControls; }
+    // Controls made in code after the window was built are added here.
+    void AddControls(QObject* made) { FControls.Add(made); }
 
     // --- message log (one line each: history pane, status bar, "dialog.txt") ---
     // Russian format for language 0, English for any other value.
@@ -305,6 +317,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    TControlIndex FControls;
     void BuildFrame();
     void BuildTree();
     void BuildMenu();

@@ -25,10 +25,12 @@ TTabSheet* TGpsConfForm::FindPage(const QString& caption) const
     return nullptr;
 }
 
+// Both controls are held disabled while a page is offered or withdrawn and
+// end enabled. Nothing is drawn or handled in between on this thread, so
+// only the end state is set: disabling the page control would walk every
+// control of every page twice per call.
 void TGpsConfForm::EnablePanel(const QString& caption)
 {
-    PageControl1->SetEnabled(false);
-    TreeView1->SetEnabled(false);
     const QString text = TranslateText(caption);
     for (int i = 0; i < PageControl1->PageCount(); ++i) {
         TTabSheet* page = PageControl1->Pages(i);
@@ -50,8 +52,6 @@ void TGpsConfForm::EnablePanel(const QString& caption)
 void TGpsConfForm::DisablePanel(const QString& caption)
 {
     const QString text = TranslateText(caption);
-    PageControl1->SetEnabled(false);
-    TreeView1->SetEnabled(false);
     for (int i = 0; i < PageControl1->PageCount(); ++i) {
         TTabSheet* page = PageControl1->Pages(i);
         if (page->Enabled() && page->Caption() == text) {

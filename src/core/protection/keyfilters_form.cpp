@@ -75,7 +75,7 @@ QStringList TGpsConfForm::BindKeyFilters()
             if (qstrcmp(name, row.Handler) == 0)
                 member = h;
         const TKeyPressEvent handler = [this, member](TObject* sender, QChar& key) { (this->*member)(sender, key); };
-        QWidget* field = findChild<QWidget*>(QLatin1String(row.Field));
+        QObject* field = FindControl(QLatin1String(row.Field));
         if (auto* edit = qobject_cast<TEdit*>(field))
             edit->OnKeyPress = handler;
         else if (auto* labeled = qobject_cast<TLabeledEdit*>(field))
