@@ -139,8 +139,14 @@ QStringList CyrillicIn(QWidget* window, const QString& prefix)
     QList<QObject*> objects = window->findChildren<QObject*>();
     objects.prepend(window);
     for (QObject* o : std::as_const(objects)) {
-        // Line edits and memos hold values and the log, not captions.
+        // Line edits and memos hold values and the log, not captions; the
+        // status bar shows the last log line in the language it was logged in.
         if (o->inherits("QLineEdit") || o->inherits("QPlainTextEdit") || o->inherits("QTextEdit"))
+            continue;
+        bool inStatusBar = false;
+        for (QObject* up = o->parent(); up && !inStatusBar; up = up->parent())
+            inStatusBar = up->inherits("QStatusBar");
+        if (inStatusBar)
             continue;
         // The edit part and the view of a combo box repeat its own texts, and
         // a menu item's own entry its caption.

@@ -5,6 +5,7 @@
 #include "core/services/devrecords.h"
 #include "core/frame/gpsconfform_ui.h"
 #include "core/link/exchange.h"
+#include "core/link/exchangeloop.h"
 #include "core/services/programsettings.h"
 #include "core/services/textformat.h"
 
