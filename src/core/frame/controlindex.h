@@ -19,7 +19,7 @@ public:
     void Add(QObject* object);
 
     // The object of that name, or null (never indexed, destroyed since, or
-    // renamed since).
+    // renamed since). Once no recorder lives a lookup changes nothing.
     QObject* Find(const QString& name) const;
     template <class T>
     T* Find(const QString& name) const
