@@ -3,6 +3,7 @@
 // sizing rules of its regions.
 #include "core/framelayout.h"
 #include "core/gpsconfform.h"
+#include "core/pictures.h"
 #include "pages/families.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,33 +74,6 @@ const TTreeEntry TreeEntries[] = {
     {u"О программе", 0},
 };
 
-// Pictures of the section tree (ImageList1): pages, folders, greyed forms.
-QList<QIcon> TreePictures()
-{
-    QList<QIcon> icons;
-    for (int i = 0; i < 12; ++i) {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        const bool folder = i == 3 || i == 4 || i == 10 || i == 11;
-        const bool grey = i == 2 || i == 10;
-        const bool marked = i == 1 || i == 11 || i == 4;
-        const QColor fill = grey ? QColor(190, 190, 190) : folder ? QColor(240, 200, 80) : QColor(120, 170, 230);
-        p.setPen(grey ? QColor(150, 150, 150) : QColor(60, 60, 60));
-        p.setBrush(fill);
-        if (folder)
-            p.drawRect(1, 4, 13, 10);
-        else
-            p.drawRect(3, 1, 10, 13);
-        if (marked) {
-            p.setBrush(QColor(40, 140, 40));
-            p.drawEllipse(9, 9, 6, 6);
-        }
-        icons.append(QIcon(pm));
-    }
-    return icons;
-}
-
 TPanel* NewPanel(const char* name, QWidget* parent = nullptr)
 {
     auto* panel = new TPanel(parent);
@@ -119,6 +92,8 @@ T* Named(T* w, const char* name)
 
 void TGpsConfForm::BuildFrame()
 {
+    ImageList1 = NewButtonPictures(this);
+    ImageList3 = NewPagePictures(this);
     Ui::SimpleViewPage::setupUi(TabSheet10 = new TTabSheet);
     Ui::GsmSim1Page::setupUi(TabSheet1 = new TTabSheet);
     Ui::GsmSim2Page::setupUi(TabSheet2 = new TTabSheet);
@@ -189,7 +164,9 @@ void TGpsConfForm::BuildFrame()
     for (TTabSheet* page : {TabSheet10, TabSheet1, TabSheet2, TabSheet64, TabSheet36, TabSheet4, group, MinTrans, TabSheet3, TabSheet24, TabSheet53, TabSheet6, TabSheet21, TabSheet17, TabSheet13, TabSheet7, TabSheet51, Events, TabSheet19, TabSheet8, TabSheet25, TabSheet9, TabSheet15, TabSheet20, TabSheet26, TabSheet28, TabSheet34, TabSheet44, TabSheet52, Bluetooth, TabSheet65, TabSheet37, TabSheet35, TabSheet57, TabSheet54, TabSheetCAN, TabSheet27, TabSheet12, TabSheet23, TabSheet31, TabSheet29, TabSheet55, TabSheet30, TabSheet66, TabSheet56, TabSheet33, TabSheet14, TabSheet18, TabSheet5, TabSheet11, TabSheet39, TabSheet40, TabSheet45, TabSheet43, TabSheet41, TabSheet42, TabSheet46, TabSheet47, TabSheet48, TabSheet50, TabSheet49, CANControl, TabSheet16}) {
         page->SetCaption(page->windowTitle());
         page->SetPageControl(PageControl1);
+        page->SetImageIndex(PagePicture(page->objectName()));
     }
+    PageControl1->SetImages(ImageList3);
     PageControl1->SetActivePage(TabSheet41); // the page shown since the window's creation
 
     auto* central = new QWidget(this);
@@ -238,6 +215,7 @@ void TGpsConfForm::BuildFrame()
     Button5 = Named(new TButton, "Button5");
     Button5->SetCaption(QStringLiteral("Установить"));
     Button5->SetEnabled(false); // enabled while a terminal is connected
+    Button5->SetImages(ImageList1); // marks how the last write or read ended
     UnReadBox = Named(new TCheckBox, "UnReadBox");
     UnReadBox->SetCaption(QStringLiteral("Не считывать"));
     CheckBox12 = Named(new TCheckBox, "CheckBox12");
@@ -388,6 +366,16 @@ void TGpsConfForm::BuildFrame()
     FindDevTimer->SetTag(1);
     SuperUpdate = Named(new TButton(this), "SuperUpdate");
     SuperUpdate->SetVisible(false);
+    // The language switch's buttons, never shown: the two caption sets, the
+    // copy phase and one that does nothing.
+    RusButton = Named(new TButton(this), "RusButton");
+    EngButton = Named(new TButton(this), "EngButton");
+    Button44 = Named(new TButton(this), "Button44");
+    Button44->SetCaption(QStringLiteral("CommonButton"));
+    ButEngEnd = Named(new TButton(this), "ButEngEnd");
+    ButEngEnd->SetCaption(QStringLiteral("ButEngEnd"));
+    for (TButton* b : {RusButton, EngButton, Button44, ButEngEnd})
+        b->SetVisible(false);
 
     // Numbered rows of controls are made in code, each family from one
     // definition; every page is in the window by now, so builders find
@@ -404,7 +392,7 @@ void TGpsConfForm::BuildFrame()
 
 void TGpsConfForm::BuildTree()
 {
-    TreeView1->SetImages(TreePictures());
+    TreeView1->SetImages(ImageList1);
     TTreeNode* parents[3] = {nullptr, nullptr, nullptr};
     for (const TTreeEntry& e : TreeEntries) {
         TTreeNode* parent = e.level > 0 ? parents[e.level - 1] : nullptr;
@@ -428,6 +416,7 @@ void TGpsConfForm::BuildMenu()
 {
     MainMenu1 = new TMainMenu(menuBar(), this);
     MainMenu1->setObjectName("MainMenu1");
+    MainMenu1->SetImages(ImageList1);
     const auto item = [this](TMenuItem* parent, TMenuItem*& member, const char* name, const QString& caption,
                              TNotifyEvent onClick = {}) {
         member = new TMenuItem(this);
@@ -449,6 +438,11 @@ void TGpsConfForm::BuildMenu()
     item(N18, zdb4, "zdb4", QStringLiteral("Сохранить .zdb файл как..."), on(&TGpsConfForm::SaveAsClick));
 
     // Navigation: one item per page, rebuilt by the language switch.
+    zqc1->SetImageIndex(PicFileOpen);
+    zqc2->SetImageIndex(PicFileSave);
+    zdb3->SetImageIndex(PicFileOpen);
+    zdb4->SetImageIndex(PicFileSave);
+
     item(nullptr, NavigationMenu, "NavigationMenu", QStringLiteral("Навигация"));
     for (int i = 0; i < PageControl1->PageCount(); ++i) {
         TTabSheet* page = PageControl1->Pages(i);
@@ -463,6 +457,8 @@ void TGpsConfForm::BuildMenu()
     item(N1, N3, "N3", QStringLiteral("Считать настройки"), on(&TGpsConfForm::Button2Click));
     item(N1, N4, "N4", QStringLiteral("Установить настройки"), on(&TGpsConfForm::Button5Click));
     item(N1, N2, "N2", QStringLiteral("Удалить записи"), on(&TGpsConfForm::Button11Click));
+    N3->SetImageIndex(PicRead);
+    N4->SetImageIndex(PicWrite);
     item(N1, N6, "N6", QStringLiteral("Настройка через сервер"), on(&TGpsConfForm::ConfigClick));
     item(N1, ReadSBIN, "ReadSBIN", QStringLiteral("Считать бинарный .sbin файл"), on(&TGpsConfForm::ReadSBINClick));
     item(N1, N8, "N8", QStringLiteral("Проверить наличие обновлений стабильной версии микропрограммы (прошивки)"),
@@ -542,6 +538,7 @@ void TGpsConfForm::BindFrameEvents()
     PassHide->OnClick = on(&TGpsConfForm::PassHideClick);
     BindProtectionEvents();
     Dump->OnClick = on(&TGpsConfForm::DumpClick);
+    CheckUpdateButton->OnClick = on(&TGpsConfForm::CheckUpdateButtonClick);
     LanguageBox->OnChange = on(&TGpsConfForm::LanguageBoxChange);
     BindLanguageEvents();
 

@@ -202,6 +202,10 @@ struct TGpsConfFormControls : public Ui::SimpleViewPage,
     TTabSheet* CANControl = nullptr; // CAN Control
     TTabSheet* TabSheet16 = nullptr; // О программе
 
+    // --- image lists (drawn in code) ---
+    TImageList* ImageList1 = nullptr;   // section tree, menus, write button, start buttons
+    TImageList* ImageList3 = nullptr;   // page tabs
+
     // --- the frame (built in code) ---
     TPanel* Panel30 = nullptr;          // the section tree's panel
     TTreeView* TreeView1 = nullptr;
@@ -250,6 +254,10 @@ struct TGpsConfFormControls : public Ui::SimpleViewPage,
     // --- timers of the live checks that page changes stop ---
     TTimer* FindDevTimer = nullptr; // device search passes
     TButton* SuperUpdate = nullptr;  // hidden: connects the found terminal
+    TButton* RusButton = nullptr;    // hidden: the Russian caption set
+    TButton* EngButton = nullptr;    // hidden: the English caption set
+    TButton* Button44 = nullptr;     // hidden: the duplicate-control copy phase
+    TButton* ButEngEnd = nullptr;    // hidden: does nothing
     TTimer* Timer1 = nullptr;    // CAN live check
     TTimer* Timer2 = nullptr;    // fuel-level sensor check
     TTimer* TimerBLE = nullptr;  // Bluetooth sensor check
