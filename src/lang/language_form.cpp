@@ -117,6 +117,8 @@ void TGpsConfForm::Button44Click(TObject* sender)
     Apply(*this, CaptionCatalogue::CopyPhase(), FLanguage.load(), sender);
 }
 
+void TGpsConfForm::ButEngEndClick(TObject*) {}
+
 void TGpsConfForm::LanguageBoxChange(TObject* sender)
 {
     // A choice made in the box itself becomes the language choice.
@@ -198,6 +200,10 @@ void TGpsConfForm::BindLanguageEvents()
     }
     N5->OnClick = [this](TObject* sender) { N5Click(sender); };
     English1->OnClick = [this](TObject* sender) { English1Click(sender); };
+    RusButton->OnClick = [this](TObject* sender) { RusButtonClick(sender); };
+    EngButton->OnClick = [this](TObject* sender) { EngButtonClick(sender); };
+    Button44->OnClick = [this](TObject* sender) { Button44Click(sender); };
+    ButEngEnd->OnClick = [this](TObject* sender) { ButEngEndClick(sender); };
     // A change of the write method, by the user or by code, renames the record
     // period labels at once.
     connect(WriteMethod, &QComboBox::currentIndexChanged, this, [this] { RefreshDependentCaptions(); });

@@ -270,6 +270,13 @@ void RoundLamps(TGpsConfForm& form)
                 s->SetShape(stCircle);
 }
 
+// The fuel table's headings ("% of tank") are wider than a grid's default column.
+void WidenFuelTable(TGpsConfForm& form)
+{
+    for (int c = 0; c < form.FuelGrid->ColCount(); ++c)
+        form.FuelGrid->SetColWidths(c, 90);
+}
+
 } // namespace
 
 void BuildCanFamilies(TGpsConfForm& form)
@@ -283,4 +290,5 @@ void BuildCanFamilies(TGpsConfForm& form)
     BuildAdditionalRecords(form);
     BuildDoorRows(form);
     RoundLamps(form);
+    WidenFuelTable(form);
 }

@@ -14,6 +14,7 @@ constexpr TEventBinding ProgramSettingsRows[] = {
     {"AutoCheckUpdatesCheckbox", TEventKind::Click,  &TGpsConfForm::AutoCheckUpdatesCheckboxClick},
     {"ChangeDefaultPassword3",   TEventKind::Click,  &TGpsConfForm::ChangeDefaultPassword2Click},
     {"Dump",                     TEventKind::Click,  &TGpsConfForm::DumpClick},
+    {"CheckUpdateButton",        TEventKind::Click,  &TGpsConfForm::CheckUpdateButtonClick},
     {"LanguageBox",              TEventKind::Change, &TGpsConfForm::LanguageBoxChange},
 };
 extern const TEventTable ProgramSettingsEvents = ProgramSettingsRows;

@@ -168,11 +168,12 @@ void TPageControl::SelectNextPage(bool goForward, bool checkTabVisible)
     }
 }
 
-void TPageControl::SetImages(const QList<QIcon>& images)
+void TPageControl::SetImages(TImageList* images)
 {
-    m_images = images;
-    for (int i = 0; i < count(); ++i)
-        ApplyImage(i);
+    m_images.Set(this, images, [this] {
+        for (int i = 0; i < count(); ++i)
+            ApplyImage(i);
+    });
 }
 
 void TPageControl::ApplyImage(int index)
@@ -180,8 +181,7 @@ void TPageControl::ApplyImage(int index)
     auto* page = qobject_cast<TTabSheet*>(widget(index));
     if (!page)
         return;
-    const int img = page->m_imageIndex;
-    setTabIcon(index, img >= 0 && img < m_images.size() ? m_images.at(img) : QIcon());
+    setTabIcon(index, m_images.Icon(page->m_imageIndex));
 }
 
 void TPageControl::tabInserted(int index)
@@ -369,6 +369,13 @@ TTreeView* TTreeNode::TreeView() const
     return qobject_cast<TTreeView*>(treeWidget());
 }
 
+QVariant TTreeNode::data(int column, int role) const
+{
+    if (role == Qt::ToolTipRole && column == 0)
+        return text(0);
+    return QTreeWidgetItem::data(column, role);
+}
+
 void TTreeNode::UpdateImage()
 {
     const TTreeView* tree = TreeView();
@@ -379,8 +386,8 @@ void TTreeNode::UpdateImage()
         idx = m_selectedImage;
     else if (isExpanded() && m_expandedImage >= 0)
         idx = m_expandedImage;
-    const QList<QIcon>& images = tree->Images();
-    setIcon(0, idx >= 0 && idx < images.size() ? images.at(idx) : QIcon());
+    const TImageList* images = tree->Images();
+    setIcon(0, images ? images->Icon(idx) : QIcon());
 }
 
 // --- TTreeNodes ----------------------------------------------------------------------------
@@ -492,11 +499,12 @@ void TTreeView::SetSelected(TTreeNode* node)
     setCurrentItem(node);
 }
 
-void TTreeView::SetImages(const QList<QIcon>& images)
+void TTreeView::SetImages(TImageList* images)
 {
-    m_images = images;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        UpdateImages(topLevelItem(i));
+    m_images.Set(this, images, [this] {
+        for (int i = 0; i < topLevelItemCount(); ++i)
+            UpdateImages(topLevelItem(i));
+    });
 }
 
 void TTreeView::UpdateImages(QTreeWidgetItem* item)

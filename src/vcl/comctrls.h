@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vcl/controls.h"
+#include "vcl/imglist.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -70,8 +71,9 @@ public:
     // The next (or previous) page, wrapping around; with checkTabVisible, only
     // pages whose tab is visible. Counts as the user's change.
     void SelectNextPage(bool goForward, bool checkTabVisible = true);
-    const QList<QIcon>& Images() const { return m_images; }
-    void SetImages(const QList<QIcon>& images);
+    // The tabs show their pages' ImageIndex pictures of this list.
+    TImageList* Images() const { return m_images.List(); }
+    void SetImages(TImageList* images);
 
     TNotifyEvent OnChange;
     std::function<void(TObject* sender, bool& allowChange)> OnChanging;
@@ -87,7 +89,7 @@ private:
     void UserChange(int to);
     void ApplyImage(int index);
 
-    QList<QIcon> m_images;
+    TImageLink m_images;
     int m_shownIndex = -1;
     bool m_userAction = false;
     bool m_switching = false;
@@ -96,11 +98,14 @@ private:
 class TTreeView;
 
 // A node of a tree view. Enabled is the node's own flag: a disabled node is
-// greyed but can still be selected, as in the class library.
+// greyed but can still be selected, as in the class library. Its tooltip is
+// its whole text, for a node that a narrow tree cuts short.
 class TTreeNode : public QTreeWidgetItem {
 public:
     static constexpr int NodeType = QTreeWidgetItem::UserType + 1;
     TTreeNode() : QTreeWidgetItem(NodeType) {}
+
+    QVariant data(int column, int role) const override;
 
     QString Text() const { return text(0); }
     void SetText(const QString& s) { setText(0, s); }
@@ -171,8 +176,9 @@ public:
     TTreeNodes& Items() { return m_nodes; }
     TTreeNode* Selected() const;
     void SetSelected(TTreeNode* node);
-    const QList<QIcon>& Images() const { return m_images; }
-    void SetImages(const QList<QIcon>& images);
+    // The nodes show their pictures of this list.
+    TImageList* Images() const { return m_images.List(); }
+    void SetImages(TImageList* images);
     int ChangeDelay() const { return m_changeDelay; }
     void SetChangeDelay(int ms) { m_changeDelay = ms; }
     void FullExpand() { expandAll(); }
@@ -188,7 +194,7 @@ private:
     void UpdateImages(QTreeWidgetItem* item);
 
     TTreeNodes m_nodes{this};
-    QList<QIcon> m_images;
+    TImageLink m_images;
     QTimer* m_changeTimer;
     int m_changeDelay = 0;
 };

@@ -17,6 +17,7 @@ class TStringGrid : public TControlT<QTableWidget> {
     Q_PROPERTY(int FixedRows READ FixedRows WRITE SetFixedRows)
     Q_PROPERTY(int FixedCols READ FixedCols WRITE SetFixedCols)
     Q_PROPERTY(bool Editing READ Editing WRITE SetEditing)
+    Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
 public:
     explicit TStringGrid(QWidget* parent = nullptr);
 

@@ -129,6 +129,7 @@ void TMenuItem::Insert(int index, TMenuItem* item)
         m_bar->insertAction(before, item->m_action);
     else
         Menu()->insertAction(before, item->m_action);
+    item->ShowImages();
 }
 
 void TMenuItem::Remove(TMenuItem* item)
@@ -157,6 +158,24 @@ void TMenuItem::Clear()
         Delete(Count() - 1);
 }
 
+void TMenuItem::SetImageIndex(int index)
+{
+    m_imageIndex = index;
+    ShowImages();
+}
+
+void TMenuItem::ShowImages()
+{
+    const TMenuItem* root = this;
+    while (root->m_parent)
+        root = root->m_parent;
+    const auto* menu = qobject_cast<const TMainMenu*>(root->parent());
+    const TImageList* images = menu ? menu->Images() : nullptr;
+    m_action->setIcon(images ? images->Icon(m_imageIndex) : QIcon());
+    for (TMenuItem* child : std::as_const(m_items))
+        child->ShowImages();
+}
+
 void TMenuItem::Click()
 {
     if (m_autoCheck)
@@ -171,6 +190,11 @@ TMainMenu::TMainMenu(QMenuBar* bar, QObject* owner)
     : QObject(owner), m_bar(bar ? bar : new QMenuBar), m_ownsBar(!bar), m_root(new TMenuItem(this))
 {
     m_root->m_bar = m_bar;
+}
+
+void TMainMenu::SetImages(TImageList* images)
+{
+    m_images.Set(this, images, [this] { m_root->ShowImages(); });
 }
 
 TMainMenu::~TMainMenu()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vcl/controls.h"
+#include "vcl/imglist.h"
 
 #include <QList>
 #include <QObject>
@@ -41,6 +42,9 @@ public:
     void SetHint(const QString& s);
     int Tag() const { return m_tag; }
     void SetTag(int tag) { m_tag = tag; }
+    // Picture ImageIndex of the main menu's image list; -1 shows none.
+    int ImageIndex() const { return m_imageIndex; }
+    void SetImageIndex(int index);
 
     int Count() const { return int(m_items.size()); }
     TMenuItem* Items(int index) const;
@@ -68,6 +72,8 @@ public:
 private:
     friend class TMainMenu;
     void UpdateCheckable();
+    // This item's picture and those of every item under it.
+    void ShowImages();
 
     QAction* m_action;
     QMenu* m_menu = nullptr;
@@ -80,6 +86,7 @@ private:
     bool m_radio = false;
     int m_groupIndex = 0;
     int m_tag = 0;
+    int m_imageIndex = -1;
 };
 
 // A menu bar whose top-level entries are the items of Items().
@@ -92,8 +99,11 @@ public:
 
     QMenuBar* MenuBar() const { return m_bar; }
     TMenuItem* Items() const { return m_root; }
+    TImageList* Images() const { return m_images.List(); }
+    void SetImages(TImageList* images);
 
 private:
+    TImageLink m_images;
     QPointer<QMenuBar> m_bar;
     bool m_ownsBar;
     TMenuItem* m_root;

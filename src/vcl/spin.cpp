@@ -1,14 +1,35 @@
 #include "vcl/spin.h"
 
+#include <QLineEdit>
 #include <limits>
+#include <memory>
 
 TSpinEdit::TSpinEdit(QWidget* parent) : TControlT<QSpinBox>(parent)
 {
     ApplyRange();
-    connect(this, &QSpinBox::valueChanged, this, [this] {
+    // The spin box reports the text of a new value, the edit inside it the
+    // user's keys (an emptied text too); a change reported by both runs once.
+    auto shown = std::make_shared<QString>(lineEdit()->text());
+    const auto changed = [this, shown] {
+        if (lineEdit()->text() == *shown)
+            return;
+        *shown = lineEdit()->text();
         if (OnChange)
             OnChange(this);
-    });
+    };
+    connect(this, &QSpinBox::textChanged, this, changed);
+    connect(lineEdit(), &QLineEdit::textChanged, this, changed);
+}
+
+int TSpinEdit::Value() const
+{
+    bool ok = false;
+    const int v = cleanText().toInt(&ok, 10);
+    if (!ok)
+        return m_min;
+    if (m_min < m_max)
+        return qBound(m_min, v, m_max);
+    return v;
 }
 
 void TSpinEdit::SetMinValue(int v)

@@ -8,14 +8,16 @@
 extern template class TControlT<QSpinBox>;
 
 // The value is always kept within [MinValue, MaxValue]; as in the class library,
-// MinValue equal to MaxValue (0 and 0 at first) means no limit. OnChange runs
-// whenever the value changes: typing, arrows, SetValue, or a range that clamps it.
+// MinValue equal to MaxValue (0 and 0 at first) means no limit. Value is read
+// from the text, and is MinValue while the text is no number (emptied while
+// typing). OnChange runs on every change of the text: each key typed, arrows,
+// SetValue, or a range that clamps the value.
 class TSpinEdit : public TControlT<QSpinBox> {
     Q_OBJECT
 public:
     explicit TSpinEdit(QWidget* parent = nullptr);
 
-    int Value() const { return value(); }
+    int Value() const;
     void SetValue(int v) { setValue(v); }
     int MinValue() const { return m_min; }
     void SetMinValue(int v);

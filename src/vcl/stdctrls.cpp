@@ -183,6 +183,24 @@ TButton::TButton(QWidget* parent) : TControlT<QPushButton>(parent)
     });
 }
 
+void TButton::SetImages(TImageList* images)
+{
+    m_images.Set(this, images, [this] { ShowImage(); });
+}
+
+void TButton::SetImageIndex(int index)
+{
+    m_imageIndex = index;
+    ShowImage();
+}
+
+void TButton::ShowImage()
+{
+    setIcon(m_images.Icon(m_imageIndex));
+    if (const TImageList* images = m_images.List())
+        setIconSize(QSize(images->Width(), images->Height()));
+}
+
 void TButton::Click()
 {
     if (OnClick)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vcl/controls.h"
+#include "vcl/imglist.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,17 +106,31 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
+// The button shows picture ImageIndex of its image list beside its caption;
+// -1, or an index the list does not hold, shows none.
 class TButton : public TControlT<QPushButton> {
     Q_OBJECT
+    // So code that knows the button only as an object can set its picture.
+    Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
 public:
     explicit TButton(QWidget* parent = nullptr);
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& s) { setText(s); }
+    TImageList* Images() const { return m_images.List(); }
+    void SetImages(TImageList* images);
+    int ImageIndex() const { return m_imageIndex; }
+    void SetImageIndex(int index);
     // Runs OnClick as a click does.
     void Click();
 
     TNotifyEvent OnClick;
+
+private:
+    void ShowImage();
+
+    TImageLink m_images;
+    int m_imageIndex = -1;
 };
 
 // OnClick runs whenever the tick changes, by a click or by SetChecked.

@@ -7,6 +7,7 @@
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
 #include "vcl/grids.h"
+#include "vcl/imglist.h"
 #include "vcl/menus.h"
 #include "vcl/spin.h"
 #include "vcl/stdctrls.h"

@@ -79,6 +79,29 @@ TEST(CNumbers, ParsesIntegersByTheClassLibraryRules)
     EXPECT_EQ(StrToIntDef(QString::fromUtf16(u"12я"), 5), 5);
 }
 
+// Where only a decimal number counts (operator identifiers), the class
+// library's hexadecimal forms are no numbers, signed or not.
+TEST(CNumbers, DecimalOnlyRefusesTheHexadecimalForms)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"25001", true, 25001}, {" -7\t", true, -7},  {"+0", true, 0},        {"-2147483648", true, std::numeric_limits<int>::min()},
+        {"$10", false, 0},      {"-$10", false, 0},    {"+0x10", false, 0},    {"0X1a", false, 0},
+        {"", false, 0},         {"-", false, 0},       {"1 2", false, 0},      {"2147483648", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int v = -99;
+        EXPECT_EQ(TryStrToDecimalInt32(QString::fromLatin1(c.text), v), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value);
+        }
+    }
+}
+
 TEST(CNumbers, FormatsIntegers)
 {
     EXPECT_EQ(IntToStr(0), "0");

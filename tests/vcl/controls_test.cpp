@@ -231,7 +231,10 @@ TEST(VclTree, NodesInTreeOrderWithImagesAndDelayedChange)
     QPixmap red(8, 8), green(8, 8);
     red.fill(Qt::red);
     green.fill(Qt::green);
-    tree.SetImages({QIcon(red), QIcon(green)});
+    TImageList images(nullptr, 8, 8);
+    images.Add(red);
+    images.Add(green);
+    tree.SetImages(&images);
     TTreeNodes& items = tree.Items();
     TTreeNode* simple = items.Add(nullptr, "Простой вид");
     TTreeNode* extended = items.Add(simple, "Расширенный вид");
@@ -271,6 +274,11 @@ TEST(VclTree, NodesInTreeOrderWithImagesAndDelayedChange)
     QTest::qWait(40);
     EXPECT_EQ(changes, QList<TTreeNode*>{about});  // only where the selection stopped
     EXPECT_EQ(gsm->icon(0).pixmap(8, 8).toImage().pixel(1, 1), QColor(Qt::red).rgb());
+
+    // A node cut short by a narrow tree shows its whole text as a tooltip.
+    EXPECT_EQ(gsm->data(0, Qt::ToolTipRole).toString(), "Настройки GSM (SIM1)");
+    gsm->SetText("GSM settings (SIM1)");
+    EXPECT_EQ(gsm->data(0, Qt::ToolTipRole).toString(), "GSM settings (SIM1)");
 
     inputs->Expand(false);
     EXPECT_TRUE(inputs->Expanded());

@@ -438,6 +438,31 @@ const EventCase kCases[] = {
          EXPECT_EQ(s->Value(), 6);
      }},
 
+    {"spin edit: each key typed runs OnChange", 2,
+     [](Host& h, Probe& p) {
+         auto* s = h.Add<TSpinEdit>();
+         s->SetMaxValue(100);
+         s->SetValue(5);
+         s->selectAll();
+         p.expected = s;
+         s->OnChange = p.Handler();
+         QTest::keyClicks(s, "42");
+         EXPECT_EQ(s->Value(), 42);
+     }},
+    {"spin edit: text emptied by the user reads as MinValue", 1,
+     [](Host& h, Probe& p) {
+         auto* s = h.Add<TSpinEdit>();
+         s->SetMinValue(3);
+         s->SetMaxValue(10);
+         s->SetValue(7);
+         s->selectAll();
+         p.expected = s;
+         s->OnChange = p.Handler();
+         QTest::keyClick(s, Qt::Key_Backspace);
+         EXPECT_EQ(s->Text(), "");
+         EXPECT_EQ(s->Value(), 3);
+     }},
+
     // Handlers come and go at run time.
     {"edit: handler detached, then bound again", 1,
      [](Host& h, Probe& p) {

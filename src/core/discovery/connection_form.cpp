@@ -10,8 +10,7 @@ namespace {
 bool IsWholeNumber(const QString& text)
 {
     int value = 0;
-    return !text.trimmed().isEmpty() && TryStrToInt32(text, value) && value != -100 &&
-           !text.trimmed().startsWith('$') && !text.trimmed().startsWith("0x", Qt::CaseInsensitive);
+    return TryStrToDecimalInt32(text, value) && value != -100;
 }
 
 QString FirstLine(TMemo* memo)

@@ -3,6 +3,10 @@
 // sizing rules of its regions.
 #include "core/frame/framelayout.h"
 #include "core/frame/gpsconfform.h"
+#include "core/frame/pictures_form.h"
+#include "pages/families_form.h"
+#include "core/frame/framelayout.h"
+#include "core/frame/gpsconfform.h"
 #include "pages/bindings_form.h"
 #include "pages/families_form.h"
 
@@ -11,7 +15,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,33 +58,6 @@ const TTreeEntry TreeEntries[] = {
     {u"О программе", 0},
 };
 
-// Pictures of the section tree (ImageList1): pages, folders, greyed forms.
-QList<QIcon> TreePictures()
-{
-    QList<QIcon> icons;
-    for (int i = 0; i < 12; ++i) {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        const bool folder = i == 3 || i == 4 || i == 10 || i == 11;
-        const bool grey = i == 2 || i == 10;
-        const bool marked = i == 1 || i == 11 || i == 4;
-        const QColor fill = grey ? QColor(190, 190, 190) : folder ? QColor(240, 200, 80) : QColor(120, 170, 230);
-        p.setPen(grey ? QColor(150, 150, 150) : QColor(60, 60, 60));
-        p.setBrush(fill);
-        if (folder)
-            p.drawRect(1, 4, 13, 10);
-        else
-            p.drawRect(3, 1, 10, 13);
-        if (marked) {
-            p.setBrush(QColor(40, 140, 40));
-            p.drawEllipse(9, 9, 6, 6);
-        }
-        icons.append(QIcon(pm));
-    }
-    return icons;
-}
-
 TPanel* NewPanel(const char* name, QWidget* parent = nullptr)
 {
     auto* panel = new TPanel(parent);
@@ -100,6 +76,8 @@ T* Named(T* w, const char* name)
 
 void TGpsConfForm::BuildFrame()
 {
+    ImageList1 = NewButtonPictures(this);
+    ImageList3 = NewPagePictures(this);
 #define ZD_SETUP_PAGE(form, generated, sheet) Ui::generated::setupUi(sheet = new TTabSheet);
     ZD_MAIN_WINDOW_PAGES(ZD_SETUP_PAGE)
 #undef ZD_SETUP_PAGE
@@ -111,7 +89,9 @@ void TGpsConfForm::BuildFrame()
     for (TTabSheet* page : {ZD_MAIN_WINDOW_PAGES(ZD_PAGE_POINTER)}) {
         page->SetCaption(page->windowTitle());
         page->SetPageControl(PageControl1);
+        page->SetImageIndex(PagePicture(page->objectName()));
     }
+    PageControl1->SetImages(ImageList3);
     PageControl1->SetActivePage(TabSheet41); // the page shown since the window's creation
 
     auto* central = new QWidget(this);
@@ -160,6 +140,7 @@ void TGpsConfForm::BuildFrame()
     Button5 = Named(new TButton, "Button5");
     Button5->SetCaption(QStringLiteral("Установить"));
     Button5->SetEnabled(false); // enabled while a terminal is connected
+    Button5->SetImages(ImageList1); // marks how the last write or read ended
     UnReadBox = Named(new TCheckBox, "UnReadBox");
     UnReadBox->SetCaption(QStringLiteral("Не считывать"));
     CheckBox12 = Named(new TCheckBox, "CheckBox12");
@@ -310,6 +291,16 @@ void TGpsConfForm::BuildFrame()
     FindDevTimer->SetTag(1);
     SuperUpdate = Named(new TButton(this), "SuperUpdate");
     SuperUpdate->SetVisible(false);
+    // The language switch's buttons, never shown: the two caption sets, the
+    // copy phase and one that does nothing.
+    RusButton = Named(new TButton(this), "RusButton");
+    EngButton = Named(new TButton(this), "EngButton");
+    Button44 = Named(new TButton(this), "Button44");
+    Button44->SetCaption(QStringLiteral("CommonButton"));
+    ButEngEnd = Named(new TButton(this), "ButEngEnd");
+    ButEngEnd->SetCaption(QStringLiteral("ButEngEnd"));
+    for (TButton* b : {RusButton, EngButton, Button44, ButEngEnd})
+        b->SetVisible(false);
 
     // Every page and the frame's own controls are made: one walk indexes
     // them by name. What is made from here on joins the index as it is made.
@@ -330,7 +321,7 @@ void TGpsConfForm::BuildFrame()
 
 void TGpsConfForm::BuildTree()
 {
-    TreeView1->SetImages(TreePictures());
+    TreeView1->SetImages(ImageList1);
     TTreeNode* parents[3] = {nullptr, nullptr, nullptr};
     for (const TTreeEntry& e : TreeEntries) {
         TTreeNode* parent = e.level > 0 ? parents[e.level - 1] : nullptr;
@@ -354,6 +345,7 @@ void TGpsConfForm::BuildMenu()
 {
     MainMenu1 = new TMainMenu(menuBar(), this);
     MainMenu1->setObjectName("MainMenu1");
+    MainMenu1->SetImages(ImageList1);
     const auto item = [this](TMenuItem* parent, TMenuItem*& member, const char* name, const QString& caption,
                              TNotifyEvent onClick = {}) {
         member = new TMenuItem(this);
@@ -375,6 +367,11 @@ void TGpsConfForm::BuildMenu()
     item(N18, zdb4, "zdb4", QStringLiteral("Сохранить .zdb файл как..."), on(&TGpsConfForm::SaveAsClick));
 
     // Navigation: one item per page, rebuilt by the language switch.
+    zqc1->SetImageIndex(PicFileOpen);
+    zqc2->SetImageIndex(PicFileSave);
+    zdb3->SetImageIndex(PicFileOpen);
+    zdb4->SetImageIndex(PicFileSave);
+
     item(nullptr, NavigationMenu, "NavigationMenu", QStringLiteral("Навигация"));
     for (int i = 0; i < PageControl1->PageCount(); ++i) {
         TTabSheet* page = PageControl1->Pages(i);
@@ -389,6 +386,8 @@ void TGpsConfForm::BuildMenu()
     item(N1, N3, "N3", QStringLiteral("Считать настройки"), on(&TGpsConfForm::Button2Click));
     item(N1, N4, "N4", QStringLiteral("Установить настройки"), on(&TGpsConfForm::Button5Click));
     item(N1, N2, "N2", QStringLiteral("Удалить записи"), on(&TGpsConfForm::Button11Click));
+    N3->SetImageIndex(PicRead);
+    N4->SetImageIndex(PicWrite);
     item(N1, N6, "N6", QStringLiteral("Настройка через сервер"), on(&TGpsConfForm::ConfigClick));
     item(N1, ReadSBIN, "ReadSBIN", QStringLiteral("Считать бинарный .sbin файл"), on(&TGpsConfForm::ReadSBINClick));
     item(N1, N8, "N8", QStringLiteral("Проверить наличие обновлений стабильной версии микропрограммы (прошивки)"),

@@ -231,6 +231,7 @@ public:
     void RusButtonClick(TObject* sender);
     void EngButtonClick(TObject* sender);
     void Button44Click(TObject* sender);
+    void ButEngEndClick(TObject* sender);
     // Menu items "Русский" and "English".
     void N5Click(TObject* sender);
     void English1Click(TObject* sender);

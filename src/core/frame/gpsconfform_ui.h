@@ -6,6 +6,7 @@
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
 #include "vcl/grids.h"
+#include "vcl/imglist.h"
 #include "vcl/menus.h"
 #include "vcl/stdctrls.h"
 
@@ -24,6 +25,10 @@ struct TPageSheets {
 };
 
 struct TGpsConfFormControls : ZD_MAIN_WINDOW_PAGES(ZD_PAGE_BASE) public TPageSheets {
+    // --- image lists (drawn in code) ---
+    TImageList* ImageList1 = nullptr;   // section tree, menus, write button, start buttons
+    TImageList* ImageList3 = nullptr;   // page tabs
+
     // --- the frame (built in code) ---
     TPanel* Panel30 = nullptr;          // the section tree's panel
     TTreeView* TreeView1 = nullptr;
@@ -72,6 +77,10 @@ struct TGpsConfFormControls : ZD_MAIN_WINDOW_PAGES(ZD_PAGE_BASE) public TPageShe
     // --- timers of the live checks that page changes stop ---
     TTimer* FindDevTimer = nullptr; // device search passes
     TButton* SuperUpdate = nullptr;  // hidden: connects the found terminal
+    TButton* RusButton = nullptr;    // hidden: the Russian caption set
+    TButton* EngButton = nullptr;    // hidden: the English caption set
+    TButton* Button44 = nullptr;     // hidden: the duplicate-control copy phase
+    TButton* ButEngEnd = nullptr;    // hidden: does nothing
     TTimer* Timer1 = nullptr;    // CAN live check
     TTimer* Timer2 = nullptr;    // fuel-level sensor check
     TTimer* TimerBLE = nullptr;  // Bluetooth sensor check

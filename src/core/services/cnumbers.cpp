@@ -102,6 +102,24 @@ bool TryStrToInt32(const char* s, int& out)
     return TryStrToInt32(std::string_view(s ? s : ""), out);
 }
 
+bool TryStrToDecimalInt32(std::string_view s, int& out)
+{
+    std::string_view digits = TrimBlanks(s);
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+        digits.remove_prefix(1);
+    if (digits.empty())
+        return false;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return false;
+    return TryStrToInt32(s, out);
+}
+
+bool TryStrToDecimalInt32(const QString& s, int& out)
+{
+    return TryStrToDecimalInt32(std::string_view(Narrow(s)), out);
+}
+
 int StrToIntDef(std::string_view s, int def)
 {
     int v = 0;

@@ -15,6 +15,10 @@ bool TryStrToInt(std::string_view s, long long& out);
 bool TryStrToInt32(std::string_view s, int& out);
 bool TryStrToInt32(const QString& s, int& out);
 bool TryStrToInt32(const char* s, int& out);
+// A whole decimal number only: blanks around it, an optional sign and decimal
+// digits, within the 32-bit range; the hexadecimal forms are refused.
+bool TryStrToDecimalInt32(std::string_view s, int& out);
+bool TryStrToDecimalInt32(const QString& s, int& out);
 int StrToIntDef(std::string_view s, int def);
 int StrToIntDef(const QString& s, int def);
 int StrToIntDef(const char* s, int def);
