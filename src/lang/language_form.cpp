@@ -4,6 +4,7 @@
 #include "core/frame/gpsconfform.h"
 #include "lang/qttranslations.h"
 #include "lang/dictionary.h"
+#include "pages/bindings_form.h"
 #include "server/serverwindows_form.h"
 
 #include <QComboBox>
@@ -190,6 +191,20 @@ void TGpsConfForm::SetInternalGlonass(int value)
     RefreshDependentCaptions();
 }
 
+namespace {
+
+// The language menu and the hidden buttons of the caption sets.
+constexpr TEventBinding LanguageRows[] = {
+    {"N5",        TEventKind::Click, &TGpsConfForm::N5Click},
+    {"English1",  TEventKind::Click, &TGpsConfForm::English1Click},
+    {"RusButton", TEventKind::Click, &TGpsConfForm::RusButtonClick},
+    {"EngButton", TEventKind::Click, &TGpsConfForm::EngButtonClick},
+    {"Button44",  TEventKind::Click, &TGpsConfForm::Button44Click},
+    {"ButEngEnd", TEventKind::Click, &TGpsConfForm::ButEngEndClick},
+};
+
+} // namespace
+
 void TGpsConfForm::BindLanguageEvents()
 {
     // "Русский" and "English" are radio items of one group.
@@ -198,12 +213,7 @@ void TGpsConfForm::BindLanguageEvents()
         item->SetGroupIndex(1);
         item->SetAutoCheck(true);
     }
-    N5->OnClick = [this](TObject* sender) { N5Click(sender); };
-    English1->OnClick = [this](TObject* sender) { English1Click(sender); };
-    RusButton->OnClick = [this](TObject* sender) { RusButtonClick(sender); };
-    EngButton->OnClick = [this](TObject* sender) { EngButtonClick(sender); };
-    Button44->OnClick = [this](TObject* sender) { Button44Click(sender); };
-    ButEngEnd->OnClick = [this](TObject* sender) { ButEngEndClick(sender); };
+    FUnboundEvents += BindEvents(*this, LanguageRows);
     // A change of the write method, by the user or by code, renames the record
     // period labels at once.
     connect(WriteMethod, &QComboBox::currentIndexChanged, this, [this] { RefreshDependentCaptions(); });

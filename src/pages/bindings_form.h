@@ -42,6 +42,7 @@ extern const TEventTable Rs485Events;
 extern const TEventTable SecurityEvents;
 extern const TEventTable ProgramSettingsEvents;
 extern const TEventTable CheckIoEvents;
+extern const TEventTable CheckGsmEvents;
 extern const TEventTable CheckGpsEvents;
 extern const TEventTable AccelerometerEvents;
 extern const TEventTable AboutEvents;

@@ -3,7 +3,12 @@
 #include "pages/bindings_form.h"
 
 constexpr TEventBinding SecurityRows[] = {
-    {"AutoSecure1", TEventKind::Click, &TGpsConfForm::AutoSecure1Click},
-    {"PassHide",    TEventKind::Click, &TGpsConfForm::PassHideClick},
+    {"SetSuper",    TEventKind::Click,  &TGpsConfForm::SetSuperClick},
+    {"ClearSuper",  TEventKind::Click,  &TGpsConfForm::ClearSuperClick},
+    {"qwbnmzpk",    TEventKind::Change, &TGpsConfForm::qwbnmzpkChange},
+    {"Button18",    TEventKind::Click,  &TGpsConfForm::Button18Click},
+    {"Button19",    TEventKind::Click,  &TGpsConfForm::Button19Click},
+    {"AutoSecure1", TEventKind::Click,  &TGpsConfForm::AutoSecure1Click},
+    {"PassHide",    TEventKind::Click,  &TGpsConfForm::PassHideClick},
 };
 extern const TEventTable SecurityEvents = SecurityRows;

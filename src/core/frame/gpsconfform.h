@@ -1,11 +1,13 @@
 #pragma once
 // The main window: it owns the connection state every subsystem shares. Its
 // member functions are defined in the files of the subsystem that owns them.
+// One block per subsystem, in the order the system is built: handlers first,
+// then helpers, then state.
 #include "core/frame/controlindex.h"
-#include "core/services/devrecords.h"
 #include "core/frame/gpsconfform_ui.h"
 #include "core/link/exchange.h"
 #include "core/link/exchangeloop.h"
+#include "core/services/devrecords.h"
 #include "core/services/programsettings.h"
 #include "core/services/textformat.h"
 
@@ -27,152 +29,15 @@ public:
     explicit TGpsConfForm(QWidget* parent = nullptr);
     ~TGpsConfForm() override;
 
-    // --- controls of the frame ---
-    TMemo* HistoryMemo = nullptr;
-    TStatusBar* StatusBar = nullptr;
-
-    // --- controls by their stored names (tables that name controls resolve them here) ---
-    // The control of that name in this window, or null.
-    QObject* FindControl(const QString& name) const { return FControls.Find(name); }
-    template <class T>
-    T* FindControl(const QString& name) const
-    {
-        return FControls.Find<T>(name);
-    }
-    const TControlIndex& Controls() const { return FControls; }
-    // Controls made in code after the window was built are added here.
-    void AddControls(QObject* made) { FControls.Add(made); }
-
-    // --- message log (one line each: history pane, status bar, "dialog.txt") ---
-    // Russian format for language 0, English for any other value.
-    template <class... A>
-    void LogBilingual(const char* russianFormat, const char* englishFormat, const A&... values)
-    {
-        LogLine(Format(FLanguage.load() != 0 ? englishFormat : russianFormat, values...));
-    }
-    // One text for both languages; the level changes nothing.
-    template <class... A>
-    void LogText(int level, const char* format, const A&... values)
-    {
-        (void)level;
-        LogLine(Format(format, values...));
-    }
-    template <class... A>
-    void LogTextPlain(const char* format, const A&... values)
-    {
-        LogLine(Format(format, values...));
-    }
-    // A ready text in the 8-bit code page, logged as one line.
-    void LogAnsiText(const std::string& text, int level);
-    // Steps shared by every log call: the message (UTF-8) to the top of the
-    // history pane, to the status bar and, dated, to the log buffer.
-    void LogLine(const std::string& message);
-    template <class... A>
-    void AppendLogBuffer(const char* format, const A&... values)
-    {
-        AppendLogBytes(Format(format, values...));
-    }
-    void FlushLog();
-
-    // --- device list helpers ---
-    static TDevEntry* FindDeviceBySerial(TDevList& list, int32_t serial);
-    static void DeleteDeviceBySerial(TDevList& list, int32_t serial);
-
-    // --- start-up and shut-down ---
+    // ======================================================================
+    // Device core: the frame (src/core/frame)
+    // ======================================================================
+    // Start-up and shut-down (the constructor runs FormCreate).
+    void FormCreate();
     void FormShow();
     void FormDestroy();
 
-    // --- USB link and command exchange ---
-    // Link operations: FTDI branch for DriverKind 0, the maker's library for
-    // every other kind. None throws; failure is in the result.
-    bool OpenDevice(TDevEntry& entry);
-    bool OpenCurrentDevice();
-    uint32_t PurgeDevice(TDevEntry& entry);
-    uint32_t PurgeCurrentDevice();
-    bool WriteDevice(TDevEntry& entry, const void* data, uint32_t length, uint32_t& written);
-    bool WriteDeviceInChunks(TDevEntry& entry, const void* data, uint32_t length);
-    uint32_t ReadDevice(TDevEntry& entry, void* buffer, uint32_t size);
-    uint32_t ReadDeviceTimed(TDevEntry& entry, void* buffer, int timeoutMs, uint32_t size);
-    void CloseDevice(TDevEntry& entry);
-    bool OpenFtdiDevice(TDevEntry& entry, bool polled = false);
-    bool OpenZdusbDevice(TDevEntry& entry);
-    bool WriteFtdiDevice(TDevEntry& entry, const void* data, uint32_t length, uint32_t& written);
-    bool WriteZdusbDevice(TDevEntry& entry, const void* data, uint32_t length, uint32_t& written);
-    uint32_t ReadFtdiDevice(TDevEntry& entry, void* buffer, uint32_t size);
-    uint32_t ReadZdusbDevice(TDevEntry& entry, void* buffer, uint32_t size);
-    uint32_t ReadFtdiDeviceTimed(TDevEntry& entry, void* buffer, int timeoutMs, uint32_t size);
-    uint32_t ReadZdusbDeviceTimed(TDevEntry& entry, void* buffer, int timeoutMs, uint32_t size);
-    void CloseFtdiDevice(TDevEntry& entry);
-    void CloseZdusbDevice(TDevEntry& entry);
-
-    // Exchange with the current device, on the user-interface thread.
-    bool SendCommand();
-    void ReceiveOnce(char* buffer, uint32_t size);
-    bool SendTextCommand(const std::string& text);
-    void ReadAnswer(int attempt, char* buffer, uint32_t maximum);
-    void ReadAvailable(char* buffer, uint32_t size, uint32_t& count);
-    void CountEmptyRead();
-    void SetEmptyReadBudget(int value);
-    // One setter confirmed by its echo (FCommand already formatted).
-    TSetterResult SendSetter(TEchoRule rule, bool drainLateEcho = true);
-    // The link every exchange of the window goes through: the current device,
-    // unless another link was put in front of it (null: the window's own).
-    TExchangeLink& ExchangeLink();
-    void SetExchangeLink(TExchangeLink* link);
-    // The end of a setter that was not confirmed (r from its exchange): the
-    // log lines, the write button's failure mark and the marker line of the
-    // record file. The shown texts are the answer and the command as they may
-    // appear in the log.
-    void ReportSetterFailure(const TExchangeResult& r, const QString& recordPath, const QString& shownAnswer,
-                             const QString& shownCommand);
-
-    // --- discovery and the connection of the found terminal ---
-    // The probe of a new terminal (on the search thread).
-    int ProbeDevice(TDevEntry& entry, TCommandBuffer& command);
-    void FindDevTimerTimer(TObject* sender);
-    // The device-change notice (device nodes changed).
-    void WMDeviceChange();
-    bool StartDeviceSearch();
-    void DeviceSearchTerminate(TReadVersion* pass);
-    void ConnectFoundDevice(const TDevEntry& entry);
-    void SuperUpdateClick(TObject* sender);
-    // Reads the whole configuration of the current terminal; true on success.
-    bool Button1Click(TObject* sender);
-    void ClearDeviceStatus();
-    // Waits for a running search pass to end (shut-down).
-    void StopDeviceSearch();
-    void StartDeviceWatch();
-    // Set while the firmware loader runs: the search then waits.
-    bool FLoaderRunning = false;
-    bool FSerialRangeA = false;
-    bool FSerialRangeB = false;
-    uint32_t FHardwareMask = 0;
-    TDeviceNotice* FDeviceNotice = nullptr;
-    // --- end of discovery ---
-
-    TCommandBuffer FCommand;
-    TExchangeLink* FExchangeLink = nullptr;
-    std::unique_ptr<TExchangeLink> FOwnExchangeLink;
-    int32_t FTransferCount = 0;
-    int32_t FConnectedSerial = 0;
-    // --- end of USB link and command exchange ---
-
-
-    // --- frame: start-up, navigation, keyboard, menus, options, presets ---
-    // Start-up and shut-down (the constructor runs FormCreate).
-    void FormCreate();
-    // Names of the start-up and shut-down steps in the order they ran.
-    QStringList FStartupTrace;
-    // Event-table rows that named no control or an event the control lacks.
-    QStringList FUnboundEvents;
-    // Path of the current device database, kept in the settings file.
-    QString DatabasePath;
-
-    // Pages by caption.
-    void EnablePanel(const QString& caption);
-    void DisablePanel(const QString& caption);
-    void SwitchToPanel(const QString& text);
-    TTabSheet* FindPage(const QString& caption) const;
+    // Pages, tree, layout and keyboard.
     void PageControl1Change(TObject* sender);
     void TreeView1Change(TObject* sender, TTreeNode* node);
     void N6Click(TObject* sender);
@@ -223,103 +88,77 @@ public:
     void WriteMethod1Change(TObject* sender);
     void WriteAccelLogClick(TObject* sender);
 
-    // Language (src/lang).
-    QString TranslateText(const QString& text) const;
-    void LanguageBoxChange(TObject* sender);
-    // --- language ---
-    // The caption sets of the two languages; each ends with the copy phase.
-    void RusButtonClick(TObject* sender);
-    void EngButtonClick(TObject* sender);
-    void Button44Click(TObject* sender);
-    void ButEngEndClick(TObject* sender);
-    // Menu items "Русский" and "English".
-    void N5Click(TObject* sender);
-    void English1Click(TObject* sender);
-    // Binds the language menu and the triggers of the dependent captions.
-    void BindLanguageEvents();
-    // Re-applies the captions that depend on WriteMethod's choice, the
-    // internal-GLONASS flag or the firmware number; code that changes the
-    // flag or the number goes through the setters so they never lag behind.
-    void RefreshDependentCaptions();
-    void SetFirmwareNumber(int32_t number);
-    void SetInternalGlonass(int value);
-    // Page handlers the copy phase runs (their behaviour is the pages').
-    void EVENT_PLUS7Click(TObject* sender);
-    void ComboBoxFA1Change(TObject* sender);
-    void ComboBoxFA2Change(TObject* sender);
-    void ComboBoxFA3Change(TObject* sender);
-    void ComboBoxFA4Change(TObject* sender);
-    void ComboBoxFA5Change(TObject* sender);
-    void ComboBoxFA6Change(TObject* sender);
-    void ComboBoxFA7Change(TObject* sender);
-    void ComboBoxFA8Change(TObject* sender);
-    // 1 when an internal GLONASS receiver is present.
-    int FInternalGlonass = 0;
-    // Catalogue rows that could not be applied by the last language switch.
-    QStringList FCaptionProblems;
-    // Set while captions are applied, so list changes they make trigger nothing.
-    bool FApplyingCaptions = false;
-    // --- end of language ---
-    // Settings pages (src/pages).
-    void OperatorReadClick(TObject* sender);
-    void WriteMethodChange(TObject* sender);
-    void OperatorListChange(TObject* sender);
-    void Edit1Change(TObject* sender);
-    void Edit11Change(TObject* sender);
-    void ButtonResetClick(TObject* sender);
-    void temper1chClick(TObject* sender);
-    void iButton1chClick(TObject* sender);
-    void LLS1Click(TObject* sender);
-    void RoamApnBoxClick(TObject* sender);
-    void OnlyTempClick(TObject* sender);
-    void INNERGPSClick(TObject* sender);
-    void ButtonSwitchingClick(TObject* sender);
-    void UpdateOperatorsClick(TObject* sender);
-    void CheckListBoxCam1Click(TObject* sender);
-    void DRVACCELPOROGChange(TObject* sender);
-    void CanTuneCheckClick(TObject* sender);
-    void CANMODEClick(TObject* sender);
-    // Configuration text and the device database (src/config).
-    void RestoreConfigClick(TObject* sender);
-    void SaveConfigClick(TObject* sender);
-    void OpenLastClick(TObject* sender);
-    void ListClick(TObject* sender);
-    void ButtonLoadCanClick(TObject* sender);
-    void Button27Click(TObject* sender);
-    void OpenClick(TObject* sender);
-    void SaveAsClick(TObject* sender);
-    void WMDropFiles(const QStringList& paths);
-    // Reading and writing the terminal's settings (src/transfer).
-    void Button2Click(TObject* sender);
-    void Button5Click(TObject* sender);
-    // Live checks (src/diag).
-    void WorkBoxClick(TObject* sender);
-    void Button81Click(TObject* sender);
-    void Button17Click(TObject* sender);
-    void ButtonStartAxelClick(TObject* sender);
-    void Button54Click(TObject* sender);
-    void ReadSBINClick(TObject* sender);
-    // Protection and erase (src/core).
-    void AutoSecureClick(TObject* sender);
-    void AutoSecure1Click(TObject* sender);
-    void PassHideClick(TObject* sender);
-    void Button11Click(TObject* sender);
+    // Controls by their stored names: tables that name controls resolve them here.
+    // The control of that name in this window, or null.
+    QObject* FindControl(const QString& name) const { return FControls.Find(name); }
+    template <class T>
+    T* FindControl(const QString& name) const
+    {
+        return FControls.Find<T>(name);
+    }
+    const TControlIndex& Controls() const { return FControls; }
+    // Controls made in code after the window was built are added here.
+    void AddControls(QObject* made) { FControls.Add(made); }
 
-    // Firmware number of the connected terminal; 9999 until one is read.
-    int32_t FFirmwareNumber = 9999;
-    // Display lines of the device-record list.
-    QStringList FRecordLines;
+    // Message log (one line each: history pane, status bar, "dialog.txt").
+    // Russian format for language 0, English for any other value.
+    template <class... A>
+    void LogBilingual(const char* russianFormat, const char* englishFormat, const A&... values)
+    {
+        LogLine(Format(FLanguage.load() != 0 ? englishFormat : russianFormat, values...));
+    }
+    // One text for both languages; the level changes nothing.
+    template <class... A>
+    void LogText(int level, const char* format, const A&... values)
+    {
+        (void)level;
+        LogLine(Format(format, values...));
+    }
+    template <class... A>
+    void LogTextPlain(const char* format, const A&... values)
+    {
+        LogLine(Format(format, values...));
+    }
+    // A ready text in the 8-bit code page, logged as one line.
+    void LogAnsiText(const std::string& text, int level);
+    // Steps shared by every log call: the message (UTF-8) to the top of the
+    // history pane, to the status bar and, dated, to the log buffer.
+    void LogLine(const std::string& message);
+    template <class... A>
+    void AppendLogBuffer(const char* format, const A&... values)
+    {
+        AppendLogBytes(Format(format, values...));
+    }
+    void FlushLog();
+
+    // Pages by caption.
+    void EnablePanel(const QString& caption);
+    void DisablePanel(const QString& caption);
+    void SwitchToPanel(const QString& text);
+    TTabSheet* FindPage(const QString& caption) const;
     // Height of the page area (the upper part of Splitter3).
     void SetParameterBoxHeight(int height);
+
+    // Frame state.
+    TMemo* HistoryMemo = nullptr;
+    TStatusBar* StatusBar = nullptr;
+    // Names of the start-up and shut-down steps in the order they ran.
+    QStringList FStartupTrace;
+    // Event-table rows that named no control or an event the control lacks.
+    QStringList FUnboundEvents;
+    // Path of the current device database, kept in the settings file.
+    QString DatabasePath;
+    QString FIniPath;
+    TProgramSettings FSettings;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    TControlIndex FControls;
     void BuildFrame();
     void BuildTree();
     void BuildMenu();
@@ -340,21 +179,119 @@ private:
     void StopAccelerometerCheck();
     void SetNodeEnabled(TTreeNode* node, bool enabled);
     void MoveCanControls(TTabSheet* page);
+    void ShowTreePanel();
+    void AppendLogBytes(const std::string& utf8Line);
+
+    TControlIndex FControls;
     // Width of the tree panel, kept while the tree is hidden.
     int FTreeWidth = 200;
-    void ShowTreePanel();
     const QEvent* FLastKeyEvent = nullptr;
     QObject* FLastKeyReceiver = nullptr;
-    // --- end of frame ---
+    bool FShown = false;
+    bool FDestroyed = false;
 
-    // --- protection, erase, key filters, configuration lock ---
 public:
+    // ======================================================================
+    // Device core: the USB link and the command exchange (src/core/link)
+    // ======================================================================
+    // Link operations: FTDI branch for DriverKind 0, the maker's library for
+    // every other kind. None throws; failure is in the result.
+    bool OpenDevice(TDevEntry& entry);
+    bool OpenCurrentDevice();
+    uint32_t PurgeDevice(TDevEntry& entry);
+    uint32_t PurgeCurrentDevice();
+    bool WriteDevice(TDevEntry& entry, const void* data, uint32_t length, uint32_t& written);
+    bool WriteDeviceInChunks(TDevEntry& entry, const void* data, uint32_t length);
+    uint32_t ReadDevice(TDevEntry& entry, void* buffer, uint32_t size);
+    uint32_t ReadDeviceTimed(TDevEntry& entry, void* buffer, int timeoutMs, uint32_t size);
+    void CloseDevice(TDevEntry& entry);
+    bool OpenFtdiDevice(TDevEntry& entry, bool polled = false);
+    bool OpenZdusbDevice(TDevEntry& entry);
+    bool WriteFtdiDevice(TDevEntry& entry, const void* data, uint32_t length, uint32_t& written);
+    bool WriteZdusbDevice(TDevEntry& entry, const void* data, uint32_t length, uint32_t& written);
+    uint32_t ReadFtdiDevice(TDevEntry& entry, void* buffer, uint32_t size);
+    uint32_t ReadZdusbDevice(TDevEntry& entry, void* buffer, uint32_t size);
+    uint32_t ReadFtdiDeviceTimed(TDevEntry& entry, void* buffer, int timeoutMs, uint32_t size);
+    uint32_t ReadZdusbDeviceTimed(TDevEntry& entry, void* buffer, int timeoutMs, uint32_t size);
+    void CloseFtdiDevice(TDevEntry& entry);
+    void CloseZdusbDevice(TDevEntry& entry);
+
+    // Exchange with the current device, on the user-interface thread.
+    bool SendCommand();
+    void ReceiveOnce(char* buffer, uint32_t size);
+    bool SendTextCommand(const std::string& text);
+    void ReadAnswer(int attempt, char* buffer, uint32_t maximum);
+    void ReadAvailable(char* buffer, uint32_t size, uint32_t& count);
+    void CountEmptyRead();
+    void SetEmptyReadBudget(int value);
+    // One setter confirmed by its echo (FCommand already formatted).
+    TSetterResult SendSetter(TEchoRule rule, bool drainLateEcho = true);
+    // The link every exchange of the window goes through: the current device,
+    // unless another link was put in front of it (null: the window's own).
+    TExchangeLink& ExchangeLink();
+    void SetExchangeLink(TExchangeLink* link);
+    // The end of a setter that was not confirmed (r from its exchange): the
+    // log lines, the write button's failure mark and the marker line of the
+    // record file. The shown texts are the answer and the command as they may
+    // appear in the log.
+    void ReportSetterFailure(const TExchangeResult& r, const QString& recordPath, const QString& shownAnswer,
+                             const QString& shownCommand);
+
+    // Link state.
+    TCommandBuffer FCommand;
+    TExchangeLink* FExchangeLink = nullptr;
+    std::unique_ptr<TExchangeLink> FOwnExchangeLink;
+    int32_t FTransferCount = 0;
+    int32_t FConnectedSerial = 0;
+
+    // ======================================================================
+    // Device core: discovery and the connection (src/core/discovery)
+    // ======================================================================
+    void FindDevTimerTimer(TObject* sender);
+    void SuperUpdateClick(TObject* sender);
+    // The device-change notice (device nodes changed).
+    void WMDeviceChange();
+
+    // The probe of a new terminal (on the search thread).
+    int ProbeDevice(TDevEntry& entry, TCommandBuffer& command);
+    bool StartDeviceSearch();
+    void DeviceSearchTerminate(TReadVersion* pass);
+    void ConnectFoundDevice(const TDevEntry& entry);
+    void ClearDeviceStatus();
+    // Waits for a running search pass to end (shut-down).
+    void StopDeviceSearch();
+    void StartDeviceWatch();
+    static TDevEntry* FindDeviceBySerial(TDevList& list, int32_t serial);
+    static void DeleteDeviceBySerial(TDevList& list, int32_t serial);
+
+    // Connection state.
+    TDevList FDeviceList;
+    std::mutex DeviceListLock;
+    TDevEntry FCurrentDevice{std::string(), 0xFFFF, dkNone, 0};
+    // Firmware number of the connected terminal; 9999 until one is read.
+    int32_t FFirmwareNumber = 9999;
+    uint32_t FHardwareMask = 0;
+    bool FSerialRangeA = false;
+    bool FSerialRangeB = false;
+    // Set while the firmware loader runs: the search then waits.
+    bool FLoaderRunning = false;
+    TDeviceNotice* FDeviceNotice = nullptr;
+
+    // ======================================================================
+    // Device core: protection, erase, key filters, configuration lock
+    // (src/core/protection)
+    // ======================================================================
     // Security page: set and clear the terminal's protection, the password file.
     void SetSuperClick(TObject* sender);
     void ClearSuperClick(TObject* sender);
     void qwbnmzpkChange(TObject* sender);
     void Button18Click(TObject* sender);
     void Button19Click(TObject* sender);
+    void AutoSecureClick(TObject* sender);
+    void AutoSecure1Click(TObject* sender);
+    void PassHideClick(TObject* sender);
+    // Erase of the track memory (the button beside the log).
+    void Button11Click(TObject* sender);
     // The configuration lock of the modem reprogramming panel.
     void Button111Click(TObject* sender);
     // Key filters of the edit fields (the table is in keyfilters.h).
@@ -370,35 +307,115 @@ public:
     void SIM2PasswordKeyPress(TObject* sender, QChar& key);
     void SIM2RoamUserKeyPress(TObject* sender, QChar& key);
     void SIM2RoamPasswordKeyPress(TObject* sender, QChar& key);
+
     // Binds the filters of the table to the fields that exist; returns the
     // names of the rows whose field is not on any page yet.
     QStringList BindKeyFilters();
+
     // Old firmware's own password as its protection answer reported it; set by
     // the read, cleared with the connection; never shown (CurrentSuper holds
     // the level digit only).
     std::string FReportedSuperPassword;
 
+    // ======================================================================
+    // User-interface language (src/lang)
+    // ======================================================================
+    void LanguageBoxChange(TObject* sender);
+    // The caption sets of the two languages; each ends with the copy phase.
+    void RusButtonClick(TObject* sender);
+    void EngButtonClick(TObject* sender);
+    void Button44Click(TObject* sender);
+    void ButEngEndClick(TObject* sender);
+    // Menu items "Русский" and "English".
+    void N5Click(TObject* sender);
+    void English1Click(TObject* sender);
+
+    QString TranslateText(const QString& text) const;
+    // Binds the language menu and the triggers of the dependent captions.
+    void BindLanguageEvents();
+    // Re-applies the captions that depend on WriteMethod's choice, the
+    // internal-GLONASS flag or the firmware number; code that changes the
+    // flag or the number goes through the setters so they never lag behind.
+    void RefreshDependentCaptions();
+    void SetFirmwareNumber(int32_t number);
+    void SetInternalGlonass(int value);
+
+    // Language choice: 0 Russian, 1 English, -1 neither. Read by worker threads.
+    std::atomic<int> FLanguage{0};
+    // 1 when an internal GLONASS receiver is present.
+    int FInternalGlonass = 0;
+    // Catalogue rows that could not be applied by the last language switch.
+    QStringList FCaptionProblems;
+    // Set while captions are applied, so list changes they make trigger nothing.
+    bool FApplyingCaptions = false;
+
+    // ======================================================================
+    // Settings pages (src/pages)
+    // ======================================================================
+    void OperatorReadClick(TObject* sender);
+    void WriteMethodChange(TObject* sender);
+    void OperatorListChange(TObject* sender);
+    void Edit1Change(TObject* sender);
+    void Edit11Change(TObject* sender);
+    void ButtonResetClick(TObject* sender);
+    void temper1chClick(TObject* sender);
+    void iButton1chClick(TObject* sender);
+    void LLS1Click(TObject* sender);
+    void RoamApnBoxClick(TObject* sender);
+    void OnlyTempClick(TObject* sender);
+    void INNERGPSClick(TObject* sender);
+    void ButtonSwitchingClick(TObject* sender);
+    void UpdateOperatorsClick(TObject* sender);
+    void CheckListBoxCam1Click(TObject* sender);
+    void DRVACCELPOROGChange(TObject* sender);
+    void CanTuneCheckClick(TObject* sender);
+    void CANMODEClick(TObject* sender);
+    // Page handlers the copy phase runs.
+    void EVENT_PLUS7Click(TObject* sender);
+    void ComboBoxFA1Change(TObject* sender);
+    void ComboBoxFA2Change(TObject* sender);
+    void ComboBoxFA3Change(TObject* sender);
+    void ComboBoxFA4Change(TObject* sender);
+    void ComboBoxFA5Change(TObject* sender);
+    void ComboBoxFA6Change(TObject* sender);
+    void ComboBoxFA7Change(TObject* sender);
+    void ComboBoxFA8Change(TObject* sender);
+
+    // ======================================================================
+    // Configuration text and the device database (src/config)
+    // ======================================================================
+    void RestoreConfigClick(TObject* sender);
+    void SaveConfigClick(TObject* sender);
+    void OpenLastClick(TObject* sender);
+    void ListClick(TObject* sender);
+    void ButtonLoadCanClick(TObject* sender);
+    void Button27Click(TObject* sender);
+    void OpenClick(TObject* sender);
+    void SaveAsClick(TObject* sender);
+    void WMDropFiles(const QStringList& paths);
+
+    // Display lines of the device-record list.
+    QStringList FRecordLines;
+
+    // ======================================================================
+    // Reading and writing the terminal's settings (src/transfer)
+    // ======================================================================
+    // Reads the whole configuration of the current terminal; true on success.
+    bool Button1Click(TObject* sender);
+    void Button2Click(TObject* sender);
+    void Button5Click(TObject* sender);
+
+    // ======================================================================
+    // Live diagnostics and device tools (src/diag)
+    // ======================================================================
+    void WorkBoxClick(TObject* sender);
+    void Button81Click(TObject* sender);
+    void Button17Click(TObject* sender);
+    void ButtonStartAxelClick(TObject* sender);
+    void Button54Click(TObject* sender);
+    void ReadSBINClick(TObject* sender);
+
 private:
     // Binds the Security page, the lock button and the key filters.
     void BindProtectionEvents();
-    // --- end of protection, erase, key filters, configuration lock ---
-
-public:
-    // Language choice: 0 Russian, 1 English, -1 neither. Read by worker threads.
-    std::atomic<int> FLanguage{0};
-
-    QString FIniPath;
-    TProgramSettings FSettings;
-    TDevList FDeviceList;
-    std::mutex DeviceListLock;
-    TDevEntry FCurrentDevice{std::string(), 0xFFFF, dkNone, 0};
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void AppendLogBytes(const std::string& utf8Line);
-
-    bool FShown = false;
-    bool FDestroyed = false;
 };

@@ -301,10 +301,6 @@ void TGpsConfForm::Button19Click(TObject*)
 
 void TGpsConfForm::BindProtectionEvents()
 {
-    SetSuper->OnClick = [this](TObject* s) { SetSuperClick(s); };
-    ClearSuper->OnClick = [this](TObject* s) { ClearSuperClick(s); };
-    qwbnmzpk->OnChange = [this](TObject* s) { qwbnmzpkChange(s); };
-    Button111->OnClick = [this](TObject* s) { Button111Click(s); };
     BindKeyFilters();
     qwbnmzpkChange(nullptr);
 }

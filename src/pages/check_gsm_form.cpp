@@ -1,0 +1,8 @@
+// GSM check page: which handler each of its controls runs.
+#include "core/frame/gpsconfform.h"
+#include "pages/bindings_form.h"
+
+constexpr TEventBinding CheckGsmRows[] = {
+    {"Button111", TEventKind::Click, &TGpsConfForm::Button111Click},
+};
+extern const TEventTable CheckGsmEvents = CheckGsmRows;
