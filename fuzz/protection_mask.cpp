@@ -1,9 +1,8 @@
-// Hiding protection passwords in log lines: the input is a secret and a text
-// (a terminal's answer), split at the first newline.
-#include "core/protection/protection.h"
+// Hiding secrets in the log line of a wrong answer: the input is a password
+// and an answer, split at the first newline. The answer may be any piece of
+// the command's echo, or anything else the terminal sends.
+#include "core/link/exchange.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,15 +12,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t cut = input.find('\n');
-    const std::string secret = cut == std::string::npos ? std::string() : input.substr(0, cut);
-    const std::string text = cut == std::string::npos ? input : input.substr(cut + 1);
-    const bool plain = !secret.empty() &&
-                       std::all_of(secret.begin(), secret.end(), [](unsigned char c) { return std::isalnum(c); });
-    const std::vector<std::string> secrets = plain ? std::vector<std::string>{secret} : std::vector<std::string>{};
-    const std::string masked = MaskProtectionText(text, secrets);
-    if (masked.size() != text.size())
-        __builtin_trap(); // a masked line keeps its length
-    if (plain && masked.find(secret) != std::string::npos)
-        __builtin_trap(); // a given secret never shows
+    if (cut == std::string::npos || cut == 0)
+        return 0;
+    const std::string secret = input.substr(0, cut);
+    const std::string answer = input.substr(cut + 1);
+    const std::string command = "SUPERPASSWORD=2," + secret + "::Zed;";
+    const std::string masked = MaskAnswerToSecretCommand(answer, command, {secret});
+    if (masked.size() != answer.size())
+        __builtin_trap(); // a masked answer keeps its length
+    // Only a leading piece of the command's head, before the secret, may show
+    // as it came; after it no letter, digit or character of the secret does.
+    const size_t head = command.find(secret);
+    size_t i = 0;
+    while (i < head && i < masked.size() && masked[i] == command[i])
+        ++i;
+    for (; i < masked.size(); ++i) {
+        const char c = masked[i];
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (c != '*' && (alnum || secret.find(c) != std::string::npos))
+            __builtin_trap();
+    }
     return 0;
 }

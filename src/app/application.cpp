@@ -108,6 +108,15 @@ int RunApplication(int argc, char** argv)
         LoadFromServer = &loadFromServer;
         SendCommandForm = &sendCommandForm;
         WaitForm = &waitForm;
+        // Cleared on every way out, before the windows they point at go.
+        struct TWindowPointers {
+            ~TWindowPointers()
+            {
+                LoadFromServer = nullptr;
+                SendCommandForm = nullptr;
+                WaitForm = nullptr;
+            }
+        } clearPointers;
         QApplication::setApplicationName("ZD.Paramix 3.4");
         app.setProperty("HelpFile", QStringLiteral("ZD.Paramix.hlp"));
         QSocketNotifier terminate(TerminatePipe[0], QSocketNotifier::Read);
@@ -115,9 +124,6 @@ int RunApplication(int argc, char** argv)
         EndProgramWhenClosed(form);
         form.show();
         app.exec();
-        LoadFromServer = nullptr;
-        SendCommandForm = nullptr;
-        WaitForm = nullptr;
     } catch (...) {
         FlushLogBuffer();
         ShowEscapedException(std::current_exception());

@@ -472,11 +472,6 @@ private:
     QList<CaptionProblem> m_problems;
 };
 
-}  // namespace
-
-
-namespace {
-
 // Runs rows in their order, except that a copy runs after every row among
 // them that sets its source: the copy takes the text this walk gives the
 // source, wherever those rows stand (the page files may be read in any order).

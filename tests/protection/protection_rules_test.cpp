@@ -154,22 +154,6 @@ TEST(ProtectionAnswers, JudgedInTheirOrder)
     EXPECT_EQ(JudgeLegacyAnswer("ERROR!", 6), TLegacyVerdict::Other);
 }
 
-TEST(ProtectionAnswers, MaskedBeforeLogging)
-{
-    struct Case {
-        std::string text, masked;
-    } cases[] = {
-        {"SUPERPASSWORD=2,Abcd2345:x:ACME;", "SUPERPASSWORD=2,********:*:****;"},
-        {"SUPERPASSWORD=2,Abcd2345;", "SUPERPASSWORD=2,********;"},
-        {"SUPERPASSWORD=2;", "SUPERPASSWORD=2;"},
-        {"GSM_SET_SPASSWORD,2Abcd2345$", "GSM_SET_SPASSWORD,2********$"},
-        {"garbage Abcd2345 more", "garbage ******** more"}, // the known password anywhere
-        {"nothing secret", "nothing secret"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MaskProtectionText(c.text, {"Abcd2345"}), c.masked) << c.text;
-}
-
 // A wrong answer may be any piece of the command's echo: whatever is not a
 // leading piece of the command's own head shows no letter, digit or
 // character of a secret.

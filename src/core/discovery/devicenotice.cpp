@@ -1,7 +1,6 @@
 #include "core/discovery/devicenotice.h"
 
 #include "core/link/driverbindings.h"
-#include "core/discovery/finddevice_form.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -69,7 +68,7 @@ TDeviceNotice::~TDeviceNotice()
 
 void TDeviceNotice::CheckListedDevices()
 {
-    if (ReadVersionThread.load())
+    if (SearchRunning && SearchRunning())
         return;
     // A look that fails (library not loaded, or failing) keeps the last good
     // count: only a change between two good counts is a terminal come or gone.

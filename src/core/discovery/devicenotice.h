@@ -4,11 +4,12 @@
 //    or remove of a serial device node;
 //  - a look at what the two driver libraries list, every PollIntervalMs: a
 //    terminal that goes without a device event (a pseudo-terminal whose other
-//    side closed, a port named in ZDUSB_PORTS that hung up, an FTDI terminal of
+//    side closed, a port named in ZDUSB_PORTS that is gone, an FTDI terminal of
 //    the D2XX library, which has no serial device node) changes that number.
 // Without udev the look at the libraries still reports.
 #include <QObject>
 #include <cstdint>
+#include <functional>
 
 class QSocketNotifier;
 class QTimer;
@@ -28,6 +29,8 @@ public:
     // from the last look. Skipped while a search pass runs: the pass lists the
     // libraries itself, and a D2XX list must not be rebuilt under it.
     void CheckListedDevices();
+    // Whether a search pass runs now (set by the window that owns the search).
+    std::function<bool()> SearchRunning;
 
 signals:
     void DeviceNodesChanged();

@@ -32,6 +32,7 @@ void TGpsConfForm::StartDeviceWatch()
     FindDevTimer->SetEnabled(true);
     if (!FDeviceNotice) {
         FDeviceNotice = new TDeviceNotice(this);
+        FDeviceNotice->SearchRunning = [] { return ReadVersionThread.load() != nullptr; };
         connect(FDeviceNotice, &TDeviceNotice::DeviceNodesChanged, this, [this] { WMDeviceChange(); });
     }
 }

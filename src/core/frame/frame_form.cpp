@@ -5,10 +5,7 @@
 #include "core/frame/gpsconfform.h"
 #include "core/frame/pictures_form.h"
 #include "pages/families_form.h"
-#include "core/frame/framelayout.h"
-#include "core/frame/gpsconfform.h"
 #include "pages/bindings_form.h"
-#include "pages/families_form.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -285,8 +282,8 @@ void TGpsConfForm::BuildFrame()
     Timer9 = newTimer("Timer9", 250);
     TimerCC = newTimer("TimerCC", 1000);
     Timer1wire = newTimer("Timer1wire", 1500);
-    // The search timer starts when the window is first shown: its first pass
-    // comes 1 s later.
+    // The search timer starts with the window (start-up enables it): its
+    // first pass comes 1 s later.
     FindDevTimer = newTimer("FindDevTimer", 1000);
     FindDevTimer->SetTag(1);
     SuperUpdate = Named(new TButton(this), "SuperUpdate");

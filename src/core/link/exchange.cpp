@@ -7,6 +7,11 @@
 uint32_t ParameterLockMask = 0;
 int EmptyReadBudget = 0;
 
+void CountEmptyReadBudget()
+{
+    EmptyReadBudget = EmptyReadBudget > 1 ? EmptyReadBudget - 1 : 0;
+}
+
 int FormatCommandText(TCommandBuffer& buffer, const std::string& text)
 {
     std::memset(buffer.Text, 0, sizeof buffer.Text);

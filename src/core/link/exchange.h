@@ -73,6 +73,8 @@ std::string MaskAnswerToSecretCommand(const std::string& answer, const std::stri
 
 // Reads without data the current answer read may still make.
 extern int EmptyReadBudget;
+// One read without data: the budget goes down by one, to 0 at the least.
+void CountEmptyReadBudget();
 
 // The answer time budget in ms: 50 per attempt plus a base by the connected serial.
 int AnswerBudgetMs(int32_t connectedSerial, int attempt);

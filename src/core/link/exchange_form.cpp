@@ -87,7 +87,7 @@ void TGpsConfForm::ReceiveOnce(char* buffer, uint32_t size)
 bool TGpsConfForm::SendTextCommand(const std::string& text)
 {
     FormatCommand(FCommand, "%s", text);
-    PurgeCurrentDevice();
+    ExchangeLink().Purge();
     return SendCommand();
 }
 
@@ -100,10 +100,7 @@ void TGpsConfForm::ReadAvailable(char* buffer, uint32_t size, uint32_t& count)
 
 void TGpsConfForm::CountEmptyRead()
 {
-    if (EmptyReadBudget > 1)
-        --EmptyReadBudget;
-    else
-        EmptyReadBudget = 0;
+    CountEmptyReadBudget();
 }
 
 void TGpsConfForm::SetEmptyReadBudget(int value)

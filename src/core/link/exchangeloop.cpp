@@ -14,7 +14,7 @@ uint32_t ReadBudgetedAnswer(TExchangeLink& link, int budgetMs, char* buffer, uin
     for (;;) {
         const uint32_t got = link.ReadAvailable(buffer + received, maximum - received);
         if (got == 0)
-            EmptyReadBudget = EmptyReadBudget > 1 ? EmptyReadBudget - 1 : 0;
+            CountEmptyReadBudget();
         bool ended = false;
         for (uint32_t i = received; i < received + got; ++i)
             if (buffer[i] == ';' || buffer[i] == '\n')

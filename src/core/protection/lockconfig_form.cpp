@@ -26,8 +26,7 @@ bool SendLockCommand(TGpsConfForm& f, const QString& recordPath, const std::stri
     std::string sent = f.FCommand.Str();
     CutLineEnds(sent);
     // An answer to the lock command may be any piece of its echo.
-    const std::string shownAnswer =
-        code.empty() ? MaskLockCode(received, code) : MaskAnswerToSecretCommand(received, sent, {code});
+    const std::string shownAnswer = MaskAnswerToSecretCommand(received, sent, {code});
     f.ReportSetterFailure(r, recordPath, FromAnsi(shownAnswer), FromAnsi(MaskLockCode(sent, code)));
     return false;
 }

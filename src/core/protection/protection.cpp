@@ -139,35 +139,6 @@ uint32_t ProtectionReadMaximum(int commandLength)
     return static_cast<uint32_t>(m < 0 ? 0 : (m > 199 ? 199 : m));
 }
 
-std::string MaskProtectionText(const std::string& text, const std::vector<std::string>& secrets)
-{
-    std::string out = text;
-    // "SUPERPASSWORD=<level>,<password>:<third>:<installer>;": all after the comma.
-    for (size_t at = out.find("SUPERPASSWORD="); at != std::string::npos; at = out.find("SUPERPASSWORD=", at + 1)) {
-        size_t i = at + 14;
-        if (i < out.size())
-            ++i; // the level
-        if (i >= out.size() || out[i] != ',')
-            continue;
-        for (++i; i < out.size() && out[i] != ';' && out[i] != '\r' && out[i] != '\n'; ++i)
-            if (out[i] != ':')
-                out[i] = '*';
-    }
-    // "GSM_SET_SPASSWORD,<level><password>$"
-    for (size_t at = out.find("GSM_SET_SPASSWORD,"); at != std::string::npos;
-         at = out.find("GSM_SET_SPASSWORD,", at + 1)) {
-        for (size_t i = at + 19; i < out.size() && i < at + 27 && out[i] != '$' && out[i] != '\r'; ++i)
-            out[i] = '*';
-    }
-    for (const std::string& secret : secrets) {
-        if (secret.empty())
-            continue;
-        for (size_t at = out.find(secret); at != std::string::npos; at = out.find(secret, at + secret.size()))
-            out.replace(at, secret.size(), std::string(secret.size(), '*'));
-    }
-    return out;
-}
-
 QString PassLogPath()
 {
     return ProgramPath(QStringLiteral("passlog.txt"));

@@ -60,11 +60,6 @@ TProtectionJudgement JudgeProtectionAnswer(const std::string& command, const std
 // How much of an answer is read: the command's length less one, at most 199.
 uint32_t ProtectionReadMaximum(int commandLength);
 
-// The text with every secret shown as "*": the password, third text and
-// installer of a "SUPERPASSWORD=" record, the password of a
-// "GSM_SET_SPASSWORD," command, and every occurrence of the given secrets.
-std::string MaskProtectionText(const std::string& text, const std::vector<std::string>& secrets = {});
-
 // --- "passlog.txt" -----------------------------------------------------------
 QString PassLogPath();
 // The date and time of a line: the system's short date and the time of day.

@@ -25,7 +25,7 @@ void TGpsConfForm::Button11Click(TObject*)
     LogBilingual("Идёт стирание записей в приборе, пожалуйста, подождите...",
                  "Erasing records is in progress, please wait ...");
     FormatCommand(FCommand, "%s", EraseCommand);
-    PurgeCurrentDevice();
+    ExchangeLink().Purge();
     SendCommand();
 
     TEraseProgress progress;
