@@ -201,7 +201,7 @@ TEST_F(Windows, Screenshots)
     server.show();
     dialog.show();
     for (int language : {0, 1}) {
-        language == 0 ? form->N5Click(nullptr) : form->English1Click(nullptr);
+        language == 0 ? form->N5Click(form->N5) : form->English1Click(form->English1);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         for (QWidget* w : {static_cast<QWidget*>(&server), static_cast<QWidget*>(&dialog)}) {
