@@ -1,6 +1,7 @@
 // Discovery end to end: the search timer's ticks, the pass against simulated
 // terminals, the merge, and the connection of the one terminal found.
 #include "common/scopedclock.h"
+#include "common/quietwatch.h"
 #include "common/simlink.h"
 #include "core/discovery/devicenotice.h"
 #include "core/discovery/finddevice_form.h"
@@ -39,7 +40,11 @@ bool Logged(TGpsConfForm& form, const QString& line)
 
 class Discovery : public ::testing::TestWithParam<TSimBranch> {
 protected:
-    Discovery() { form.FLanguage = 1; }
+    Discovery()
+    {
+        form.FLanguage = 1;
+        QuietDeviceWatch(form);
+    }
     TScopedDialogs dialogs;
     TGpsConfForm form;
 };
@@ -89,6 +94,8 @@ TEST_P(Discovery, TerminalGoneWithoutDeviceEventIsNoticed)
 {
     TSimLink sim(GetParam());
     form.StartDeviceWatch();
+    QuietDeviceWatch(form);
+    form.FDeviceNotice->CheckListedDevices(); // what is listed now, the simulator's port among it
     form.FindDevTimer->SetEnabled(false); // ticks by hand
     Tick(form);
     ASSERT_TRUE(form.Button5->Enabled());
