@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -75,4 +76,12 @@ TDevEntry TSimLink::Entry() const
     }
     ADD_FAILURE() << "the maker's library does not list the simulator";
     return TDevEntry(std::to_string(FSerial), 0xFFFF, dkZdusb, 0);
+}
+
+void TSimLink::Unplug()
+{
+    const std::string path = FTerminal->SlavePath();
+    FTerminal->Stop();
+    for (int i = 0; i < 200 && !path.empty() && access(path.c_str(), F_OK) == 0; ++i)
+        usleep(5000);
 }

@@ -18,6 +18,10 @@ public:
     ~TSimLink();
 
     TermSim::Terminal& Terminal() { return *FTerminal; }
+    // Stops the simulator as an unplug does and waits (at most a second) until
+    // its port is gone: the system removes a pseudo-terminal's node a moment
+    // after its last close, later still on a busy machine.
+    void Unplug();
     // The entry by which the tool reaches the simulator (closed).
     TDevEntry Entry() const;
     TSimBranch Branch() const { return FBranch; }

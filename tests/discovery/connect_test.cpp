@@ -71,7 +71,7 @@ TEST_P(Discovery, FoundConnectedUnpluggedAndLost)
     EXPECT_FALSE(form.FindDevTimer->Enabled());
     EXPECT_EQ(Lines(form).last(), "End of search");
 
-    sim.Terminal().Stop(); // unplugged
+    sim.Unplug();
     form.WMDeviceChange();
     EXPECT_EQ(Lines(form).last(), "Update device list...");
     EXPECT_EQ(form.FindDevTimer->Tag(), 10);
@@ -106,7 +106,7 @@ TEST_P(Discovery, TerminalGoneWithoutDeviceEventIsNoticed)
     form.FDeviceNotice->CheckListedDevices(); // nothing changed: no notice
     EXPECT_EQ(Lines(form).last(), "End of search");
 
-    sim.Terminal().Stop(); // the simulator ends: its port goes, no device event comes
+    sim.Unplug(); // the simulator ends: its port goes, no device event comes
     form.FDeviceNotice->CheckListedDevices();
     EXPECT_EQ(Lines(form).last(), "Update device list...");
     Tick(form);

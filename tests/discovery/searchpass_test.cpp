@@ -57,7 +57,7 @@ TEST_P(SearchPass, IdentifiesANewTerminal)
     EXPECT_TRUE(sim.Terminal().Commands().empty());
 
     // unplugged: the known entry is marked missing
-    sim.Terminal().Stop();
+    sim.Unplug();
     pass = RunPass(form);
     EXPECT_TRUE(form.FDeviceList[0]->Missing);
 }
