@@ -207,7 +207,7 @@ TEST_P(Link, OpenCloseAndVanishedTerminal)
     uint32_t written = 0;
     form.WriteDevice(e, "GPERIODWR$", 10, written); // no crash, whatever the driver says
     form.CloseDevice(e);
-    sim->Terminal().Stop();
+    sim->Unplug();
     EXPECT_FALSE(form.OpenDevice(e));
 }
 
