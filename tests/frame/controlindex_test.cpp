@@ -80,6 +80,11 @@ TEST(ControlIndex, RecorderTakesInWhatIsMadeUnderTheRootWhileItLives)
         Child(&outside, "Outside");
         late = new QWidget(page);
         late->setObjectName("NamedLast");
+        // A row made again under the same name: the new control, at once.
+        delete edit;
+        auto* again = new TEdit(panel);
+        again->setObjectName("Edit7");
+        EXPECT_EQ(index.Find("Edit7"), again);
     }
     EXPECT_EQ(index.Find("NamedLast"), late);
     EXPECT_EQ(index.Find("Outside"), nullptr);

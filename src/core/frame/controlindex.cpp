@@ -73,15 +73,15 @@ void TControlIndex::TakePending() const
 
 QObject* TControlIndex::Find(const QString& name) const
 {
+    const auto live = [&name](const QObject* o) { return o && o->objectName() == name; };
     auto it = m_names.constFind(name);
-    if (it == m_names.cend() && !m_pending.isEmpty()) {
+    // A name not held, or held by a control since destroyed or renamed, may
+    // belong to one made since and still waiting to be taken in.
+    if ((it == m_names.cend() || !live(it.value())) && !m_pending.isEmpty()) {
         TakePending();
         it = m_names.constFind(name);
     }
-    if (it == m_names.cend())
-        return nullptr;
-    QObject* o = it.value();
-    return o && o->objectName() == name ? o : nullptr;
+    return it != m_names.cend() && live(it.value()) ? it.value().data() : nullptr;
 }
 
 TControlIndex::Recorder::Recorder(TControlIndex& index) : m_index(index)
