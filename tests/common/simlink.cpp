@@ -84,4 +84,8 @@ void TSimLink::Unplug()
     FTerminal->Stop();
     for (int i = 0; i < 200 && !path.empty() && access(path.c_str(), F_OK) == 0; ++i)
         usleep(5000);
+    // Tests run side by side: another one's new pseudo-terminal may take the
+    // freed name at once, so the port also leaves the libraries' lists.
+    qunsetenv("ZDUSB_PORTS");
+    qunsetenv("ZD_FAKE_FTDI_PORTS");
 }

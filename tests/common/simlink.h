@@ -18,9 +18,9 @@ public:
     ~TSimLink();
 
     TermSim::Terminal& Terminal() { return *FTerminal; }
-    // Stops the simulator as an unplug does and waits (at most a second) until
-    // its port is gone: the system removes a pseudo-terminal's node a moment
-    // after its last close, later still on a busy machine.
+    // Stops the simulator as an unplug does: waits (at most a second) until
+    // its port is gone, as the system removes a pseudo-terminal's node a
+    // moment after its last close, and takes the port off the libraries' lists.
     void Unplug();
     // The entry by which the tool reaches the simulator (closed).
     TDevEntry Entry() const;

@@ -227,6 +227,7 @@ TEST(DiscoveryCases, DroppedPassStillNoticesTheLostTerminal)
     TSimLink sim(TSimBranch::Zdusb);
     TGpsConfForm form;
     form.FLanguage = 1;
+    QuietDeviceWatch(form);
     Tick(form);
     ASSERT_EQ(form.FCurrentDevice.Serial, 1234567);
 
@@ -237,7 +238,7 @@ TEST(DiscoveryCases, DroppedPassStillNoticesTheLostTerminal)
     TermSim::Terminal silent(mute);
     ASSERT_TRUE(silent.Start()); // before the stop, so it cannot take the old port's name
     silent.SetSilence(true);
-    sim.Terminal().Stop();
+    sim.Unplug();
     qputenv("ZD_FAKE_FTDI_PORTS", QByteArray::fromStdString(silent.SlavePath() + "=7777777@7"));
     TScopedVirtualClock time;
     form.WMDeviceChange();
