@@ -30,3 +30,7 @@ void TGpsConfForm::ComboBoxFA5Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA6Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA7Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA8Change(TObject*) {}
+void TGpsConfForm::AnalogWrite1Click(TObject*) {}
+void TGpsConfForm::AnalogWrite2Click(TObject*) {}
+void TGpsConfForm::iButtonCheckClick(TObject*) {}
+void TGpsConfForm::CheckBoxIRMAClick(TObject*) {}

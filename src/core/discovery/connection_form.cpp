@@ -42,8 +42,10 @@ void TGpsConfForm::SuperUpdateClick(TObject*)
     Panel_IMEI->SetCaption(QStringLiteral("  IMEI: N/A"));
     FConnectedSerial = serial;
     // Hardware variants that later steps tell apart by the serial number.
-    FSerialRangeA = (serial > 2000000 && serial < 3000000) || (serial >= 8210000 && serial < 8220000);
-    FSerialRangeB = serial > 2200000 && serial < 3000000;
+    FProfile.SetSerial(serial);
+    // Until the read asks the terminal itself, the version the search read
+    // identifies it, so the pages fit the terminal from the first moment.
+    IdentifyTerminal(FCurrentDevice.Firmware.VersionToString());
 
     bool read = false;
     for (int attempt = 0; attempt < 3 && !read; ++attempt)
@@ -90,4 +92,22 @@ void TGpsConfForm::ClearDeviceStatus()
     Panel_IMEI->SetCaption(QStringLiteral("----"));
     PanelIMEI->SetCaption(QStringLiteral("IMEI"));
     Button5->SetEnabled(false);
+}
+
+bool TGpsConfForm::IdentifyTerminal(std::string answer)
+{
+    TVersionIdentity identity;
+    if (!ParseVersionIdentity(answer, identity))
+        return false;
+    for (char& c : answer)
+        if (c == '\r' || c == '\n')
+            c = ';';
+    const QString text = QString::fromStdString(answer);
+    Panel16->SetCaption(QStringLiteral("Ver. ") + text);
+    PanelFirmware->SetCaption(text);
+    ApplyVersionIdentity(identity, FProfile);
+    Panel16->SetFontColor(FHardwareGated ? QColor(0, 128, 0) : QColor(0, 0, 128));
+    RefreshDependentCaptions();
+    UpdateVersionPanelsClick(nullptr);
+    return true;
 }

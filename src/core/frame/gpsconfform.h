@@ -5,6 +5,7 @@
 // then helpers, then state.
 #include "core/frame/controlindex.h"
 #include "core/frame/gpsconfform_ui.h"
+#include "core/frame/terminalprofile.h"
 #include "core/link/exchange.h"
 #include "core/link/exchangeloop.h"
 #include "core/services/devrecords.h"
@@ -257,6 +258,10 @@ public:
     bool StartDeviceSearch();
     void DeviceSearchTerminate(TReadVersion* pass);
     void ConnectFoundDevice(const TDevEntry& entry);
+    // The terminal's version answer: the version panels, the model flags and
+    // the firmware number, then the pages that firmware offers. False (and
+    // nothing changed) for a version the tool does not know.
+    bool IdentifyTerminal(std::string answer);
     void ClearDeviceStatus();
     // Waits for a running search pass to end (shut-down).
     void StopDeviceSearch();
@@ -268,11 +273,17 @@ public:
     TDevList FDeviceList;
     std::mutex DeviceListLock;
     TDevEntry FCurrentDevice{std::string(), 0xFFFF, dkNone, 0};
+    // What the connected terminal is; every rule that depends on the terminal
+    // reads it. The names below are its fields under the names the rest of
+    // the window uses.
+    TTerminalProfile FProfile;
     // Firmware number of the connected terminal; 9999 until one is read.
-    int32_t FFirmwareNumber = 9999;
-    uint32_t FHardwareMask = 0;
-    bool FSerialRangeA = false;
-    bool FSerialRangeB = false;
+    int32_t& FFirmwareNumber = FProfile.FirmwareNumber;
+    uint32_t& FHardwareMask = FProfile.HardwareMask;
+    bool& FHardwareGated = FProfile.HardwareGated;
+    bool& FModelHexlJunt = FProfile.ModelHexlJunt;
+    bool& FSerialRangeA = FProfile.SerialRangeA;
+    bool& FSerialRangeB = FProfile.SerialRangeB;
     // Set while the firmware loader runs: the search then waits.
     bool FLoaderRunning = false;
     TDeviceNotice* FDeviceNotice = nullptr;
@@ -343,7 +354,7 @@ public:
     // Language choice: 0 Russian, 1 English, -1 neither. Read by worker threads.
     std::atomic<int> FLanguage{0};
     // 1 when an internal GLONASS receiver is present.
-    int FInternalGlonass = 0;
+    int& FInternalGlonass = FProfile.InternalGlonass;
     // Catalogue rows that could not be applied by the last language switch.
     QStringList FCaptionProblems;
     // Set while captions are applied, so list changes they make trigger nothing.
@@ -352,6 +363,17 @@ public:
     // ======================================================================
     // Settings pages (src/pages)
     // ======================================================================
+    // What the terminal's firmware, model and fitted hardware offer (the
+    // OnClick of the hidden buttons UpdateVersionPanels, UpdateHardwarePanel).
+    void UpdateVersionPanelsClick(TObject* sender);
+    void UpdateHardwarePanelClick(TObject* sender);
+    // The internal-GLONASS indicator, the receiver panel and the model flag.
+    void ShowInternalGlonass(uint8_t on);
+    // Page handlers the firmware rule runs.
+    void AnalogWrite1Click(TObject* sender);
+    void AnalogWrite2Click(TObject* sender);
+    void iButtonCheckClick(TObject* sender);
+    void CheckBoxIRMAClick(TObject* sender);
     void OperatorReadClick(TObject* sender);
     void WriteMethodChange(TObject* sender);
     void OperatorListChange(TObject* sender);
@@ -380,6 +402,9 @@ public:
     void ComboBoxFA6Change(TObject* sender);
     void ComboBoxFA7Change(TObject* sender);
     void ComboBoxFA8Change(TObject* sender);
+
+    // The model's own receiver flag as the firmware rule found it on entry.
+    int FModelGlonass = 0;
 
     // ======================================================================
     // Configuration text and the device database (src/config)
