@@ -84,6 +84,18 @@ QObject* TControlIndex::Find(const QString& name) const
     return it != m_names.cend() && live(it.value()) ? it.value().data() : nullptr;
 }
 
+QList<QObject*> TControlIndex::Objects() const
+{
+    if (!m_pending.isEmpty())
+        TakePending();
+    QList<QObject*> objects;
+    objects.reserve(m_names.size());
+    for (auto it = m_names.cbegin(); it != m_names.cend(); ++it)
+        if (QObject* o = it.value(); o && o->objectName() == it.key())
+            objects.append(o);
+    return objects;
+}
+
 TControlIndex::Recorder::Recorder(TControlIndex& index) : m_index(index)
 {
     if (QCoreApplication* app = QCoreApplication::instance())

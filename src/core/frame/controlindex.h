@@ -28,6 +28,8 @@ public:
     }
 
     int Count() const { return int(m_names.size()); }
+    // Every live object held under its own name, in no fixed order.
+    QList<QObject*> Objects() const;
     // Names given to more than one widget under the root, for checks.
     QStringList DuplicateWidgetNames() const { return m_duplicates; }
 
