@@ -6,6 +6,7 @@
 #include "core/discovery/devicenotice.h"
 #include "core/discovery/finddevice_form.h"
 #include "core/frame/gpsconfform.h"
+#include "termsim/profile.h"
 #include "vcl/vcl.h"
 #include "vcl/dialogs_fake.h"
 
@@ -163,6 +164,36 @@ TEST(DiscoveryCases, UnsupportedModelIsRejected)
     EXPECT_TRUE(Logged(form, "Firmware version KOLT-1.10;"));
     EXPECT_TRUE(form.FDeviceList.empty());
     EXPECT_EQ(form.FCurrentDevice.DriverKind, dkNone);
+}
+
+// The profiles scripts/run can start the simulator with, as discovery meets them.
+TEST(DiscoveryCases, ShippedSimulatorProfilesConnect)
+{
+    const struct {
+        const char* file;
+        const char* version;
+        uint16_t number;
+    } cases[] = {
+        {"demo.profile", "JUNT-12.84;", 1284},
+        {"old.profile", "DURM-9.50;", 950},
+        {"new.profile", "HEXL-12.84;", 1284},
+    };
+    for (const auto& c : cases) {
+        TScopedDialogs dialogs;
+        TermSim::Profile p;
+        std::string error;
+        const std::string path = std::string(ZD_TEST_SOURCE_DIR "/../../tools/termsim/") + c.file;
+        ASSERT_TRUE(TermSim::LoadProfileFile(path, p, &error)) << error;
+        TSimLink sim(TSimBranch::Zdusb, p);
+        TGpsConfForm form;
+        form.FLanguage = 1;
+        form.CheckFirmware->SetChecked(false);
+        Tick(form);
+        EXPECT_TRUE(Logged(form, QString("Device 1234567 is connected. Driver MV, firmware version %1").arg(c.version)))
+            << c.file;
+        EXPECT_EQ(form.FCurrentDevice.Serial, 1234567) << c.file;
+        EXPECT_EQ(form.FCurrentDevice.Firmware.Number, c.number) << c.file;
+    }
 }
 
 TEST(DiscoveryCases, TwoTerminalsConnectNone)

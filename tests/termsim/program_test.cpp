@@ -31,7 +31,8 @@ TEST(TermsimProgram, PrintsItsTerminalAndObeysControlLines)
         std::ofstream(dir.filePath("t.profile").toStdString(), std::ios::binary) << "serial=7654321\nzqc=seed.zqc\n";
     }
     QProcess program;
-    program.start(TERMSIM_PROGRAM, {"--profile", dir.filePath("t.profile"), "--version", "HEXL-12.80;"});
+    program.start(TERMSIM_PROGRAM,
+                  {"--profile", dir.filePath("t.profile"), "--version", "HEXL-12.80;", "--hardware", "E0000C7F"});
     ASSERT_TRUE(program.waitForStarted(5000));
 
     const QString first = ReadLine(program);
@@ -43,6 +44,8 @@ TEST(TermsimProgram, PrintsItsTerminalAndObeysControlLines)
     EXPECT_EQ(client.Read(12), "IP=10.1.1.1;");
     client.Write("FL_READ_VERSION$");
     EXPECT_EQ(client.Read(13), "HEXL-12.80;\r\n");
+    client.Write("GHARDWARE$");
+    EXPECT_EQ(client.Read(18), "HARDWARE=E0000C7F;");
 
     program.write("silence on\n");
     EXPECT_EQ(ReadLine(program), "OK");
