@@ -39,6 +39,7 @@ extern const TEventTable RpmHighzInputEvents;
 extern const TEventTable ComplexEventsEvents;
 extern const TEventTable BluetoothEvents;
 extern const TEventTable Rs485Events;
+extern const TEventTable ModesEvents;
 extern const TEventTable SecurityEvents;
 extern const TEventTable ProgramSettingsEvents;
 extern const TEventTable CheckIoEvents;

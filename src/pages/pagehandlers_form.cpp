@@ -14,13 +14,10 @@ void TGpsConfForm::iButton1chClick(TObject*) {}
 void TGpsConfForm::LLS1Click(TObject*) {}
 void TGpsConfForm::RoamApnBoxClick(TObject*) {}
 void TGpsConfForm::OnlyTempClick(TObject*) {}
-void TGpsConfForm::INNERGPSClick(TObject*) {}
 void TGpsConfForm::ButtonSwitchingClick(TObject*) {}
 void TGpsConfForm::UpdateOperatorsClick(TObject*) {}
 void TGpsConfForm::CheckListBoxCam1Click(TObject*) {}
 void TGpsConfForm::DRVACCELPOROGChange(TObject*) {}
-void TGpsConfForm::CanTuneCheckClick(TObject*) {}
-void TGpsConfForm::CANMODEClick(TObject*) {}
 void TGpsConfForm::EVENT_PLUS7Click(TObject*) {}
 void TGpsConfForm::ComboBoxFA1Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA2Change(TObject*) {}

@@ -385,13 +385,22 @@ public:
     void LLS1Click(TObject* sender);
     void RoamApnBoxClick(TObject* sender);
     void OnlyTempClick(TObject* sender);
-    void INNERGPSClick(TObject* sender);
     void ButtonSwitchingClick(TObject* sender);
     void UpdateOperatorsClick(TObject* sender);
     void CheckListBoxCam1Click(TObject* sender);
     void DRVACCELPOROGChange(TObject* sender);
-    void CanTuneCheckClick(TObject* sender);
+    // Interface modes (CAN, RS-232, second RS-485, tachograph, receiver source).
     void CANMODEClick(TObject* sender);
+    void CanSimpleCheckClick(TObject* sender);
+    void CanTuneCheckClick(TObject* sender);
+    void CANCAREnableClick(TObject* sender);
+    void CanIrmaCheckClick(TObject* sender);
+    void RS232MODEClick(TObject* sender);
+    void RS485MODE2Click(TObject* sender);
+    void TACHOMODEChange(TObject* sender);
+    void INNERGPSClick(TObject* sender);
+    void OUT485GPSClick(TObject* sender);
+    void GLONASS485Click(TObject* sender);
     // Page handlers the copy phase runs.
     void EVENT_PLUS7Click(TObject* sender);
     void ComboBoxFA1Change(TObject* sender);
