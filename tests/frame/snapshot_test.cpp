@@ -95,15 +95,15 @@ TEST(Snapshot, ShowsEachKindOfControlOneLineEachAndLeavesOutWhatIsNotAControl)
         "Panel1.Visible=0",
         "Tab1.Caption=",
         "Tab1.Enabled=1",
-        "Tab1.Tab=shown,enabled",
+        "Tab1.Tab=shown",
         "Tab1.Visible=1",
         "Tab2.Caption=",
         "Tab2.Enabled=1",
-        "Tab2.Tab=hidden,enabled",
+        "Tab2.Tab=hidden",
         "Tab2.Visible=0",
         "Tab3.Caption=",
         "Tab3.Enabled=0",
-        "Tab3.Tab=shown,disabled",
+        "Tab3.Tab=shown",
         "Tab3.Visible=0",
         "Tree.Enabled=1",
         "Tree.Node[Main].Enabled=1",
@@ -130,7 +130,7 @@ TEST_F(WindowSnapshot, FreshWindowsAgreeAndEachChangeShowsAsItsOwnLines)
     TGpsConfForm first;
     const QStringList fresh = FormSnapshot(first);
     EXPECT_GT(fresh.size(), 10000);
-    EXPECT_TRUE(fresh.contains("TabSheet8.Tab=shown,enabled"));
+    EXPECT_TRUE(fresh.contains("TabSheet8.Tab=shown"));
     EXPECT_EQ(fresh, FormSnapshot(first));
 
     TGpsConfForm form;
@@ -151,7 +151,7 @@ TEST_F(WindowSnapshot, FreshWindowsAgreeAndEachChangeShowsAsItsOwnLines)
         {"visibility", [&] { form.FindControl<TPanel>("Panel280")->SetVisible(false); },
          "+ Panel280.Visible=0\n- Panel280.Visible=1"},
         {"page tab", [&] { form.FindControl<TTabSheet>("TabSheet8")->SetTabVisible(false); },
-         "+ TabSheet8.Tab=hidden,enabled\n- TabSheet8.Tab=shown,enabled"},
+         "+ TabSheet8.Tab=hidden\n- TabSheet8.Tab=shown"},
     };
     for (const auto& c : cases) {
         c.change();

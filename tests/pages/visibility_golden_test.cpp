@@ -30,7 +30,7 @@ void ExpectGolden(const char* name, const QStringList& lines)
     QString error;
     const std::optional<QStringList> golden = ReadSnapshotFile(path, &error);
     ASSERT_TRUE(golden) << error.toStdString();
-    EXPECT_EQ(*golden, lines) << name << ":\n" << SnapshotDiff(*golden, lines).toStdString();
+    EXPECT_TRUE(*golden == lines) << name << ":\n" << SnapshotDiff(*golden, lines).toStdString();
 }
 
 void Section(QStringList& out, const QString& title, const QStringList& before, const QStringList& after)
@@ -39,6 +39,16 @@ void Section(QStringList& out, const QString& title, const QStringList& before, 
     const QString diff = SnapshotDiff(before, after);
     if (!diff.isEmpty())
         out << diff.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The window without the log, which every rule writes to.
+QStringList Snapshot(const TGpsConfForm& f)
+{
+    QStringList lines = FormSnapshot(f);
+    lines.removeIf([](const QString& l) {
+        return l.startsWith(QLatin1String("HistoryMemo.")) || l.startsWith(QLatin1String("StatusBar1."));
+    });
+    return lines;
 }
 
 void Firmware(TGpsConfForm& f, int32_t fw)
@@ -64,15 +74,16 @@ TEST(VisibilityGolden, EachFirmwareBoundary)
     QStringList out;
     for (int32_t b : kBoundaries) {
         Firmware(form, b - 1);
-        const QStringList below = FormSnapshot(form);
+        const QStringList below = Snapshot(form);
         Firmware(form, b);
-        const QStringList at = FormSnapshot(form);
+        const QStringList at = Snapshot(form);
         Section(out, QStringLiteral("%1 against %2").arg(b).arg(b - 1), below, at);
         if (boundaries.contains(b + 1))
             continue;
         Firmware(form, b + 1);
-        EXPECT_EQ(FormSnapshot(form), at) << "nothing changes just above " << b << ":\n"
-                                          << SnapshotDiff(at, FormSnapshot(form)).toStdString();
+        const QStringList above = Snapshot(form);
+        EXPECT_TRUE(above == at) << "nothing changes just above " << b << ":\n"
+                                 << SnapshotDiff(at, above).toStdString();
     }
     ExpectGolden("firmware_boundaries.txt", out);
 }
@@ -80,22 +91,23 @@ TEST(VisibilityGolden, EachFirmwareBoundary)
 TEST(VisibilityGolden, ModelsAndSerialRange)
 {
     TScopedDialogs dialogs;
-    TGpsConfForm form;
-    const QStringList fresh = FormSnapshot(form);
+    // Each on a window of its own: a model that hides a page leaves it to
+    // the next terminal's mode handlers to show again.
+    const auto identified = [](const char* version, bool serialRangeA = false) {
+        TGpsConfForm form;
+        form.FProfile.SerialRangeA = serialRangeA;
+        EXPECT_TRUE(form.IdentifyTerminal(version)) << version;
+        return Snapshot(form);
+    };
     QStringList out;
-    ASSERT_TRUE(form.IdentifyTerminal("JUNT-12.84;"));
-    const QStringList junt = FormSnapshot(form);
+    const QStringList fresh = Snapshot(TGpsConfForm());
+    const QStringList junt = identified("JUNT-12.84;");
     Section(out, QStringLiteral("JUNT-12.84; against the stored window"), fresh, junt);
     for (const char* version : {"BRIX-12.84;", "CORV-12.84;", "DURM-12.84;", "FENX-12.84;", "GORT-12.84;",
-                                "HEXL-12.84;"}) {
-        ASSERT_TRUE(form.IdentifyTerminal(version));
-        Section(out, QStringLiteral("%1 against JUNT-12.84;").arg(QString::fromUtf8(version)), junt, FormSnapshot(form));
-        ASSERT_TRUE(form.IdentifyTerminal("JUNT-12.84;"));
-        ASSERT_EQ(FormSnapshot(form), junt) << version << " left something behind";
-    }
-    form.FProfile.SerialRangeA = true;
-    form.UpdateVersionPanelsClick(nullptr);
-    Section(out, QStringLiteral("serial range A against JUNT-12.84;"), junt, FormSnapshot(form));
+                                "HEXL-12.84;"})
+        Section(out, QStringLiteral("%1 against JUNT-12.84;").arg(QString::fromUtf8(version)), junt,
+                identified(version));
+    Section(out, QStringLiteral("serial range A against JUNT-12.84;"), junt, identified("JUNT-12.84;", true));
     ExpectGolden("models.txt", out);
 }
 
@@ -108,7 +120,7 @@ TEST(VisibilityGolden, EachHardwareBit)
         form.FProfile.HardwareGated = true;
         form.FProfile.HardwareMask = word;
         form.UpdateHardwarePanelClick(nullptr);
-        return FormSnapshot(form);
+        return Snapshot(form);
     };
     QStringList out;
     const QStringList none = identify(0);
@@ -118,6 +130,51 @@ TEST(VisibilityGolden, EachHardwareBit)
     Section(out, QStringLiteral("every bit but 25 against none"), none, all);
     Section(out, QStringLiteral("every bit against every bit but 25"), all, identify(0xFFFFFFFFu));
     ExpectGolden("hardware_bits.txt", out);
+}
+
+} // namespace
+
+namespace {
+
+// What connecting and reading one terminal does to the pages: the version,
+// from 9.10 on the hardware word, and the CAN mode the read leaves chosen.
+void Connect(TGpsConfForm& f, const char* version, uint32_t word)
+{
+    ASSERT_TRUE(f.IdentifyTerminal(version)) << version;
+    if (f.FFirmwareNumber >= 910) {
+        f.FHardwareGated = true;
+        f.FHardwareMask = word;
+        f.UpdateHardwarePanelClick(nullptr);
+    }
+    f.CANMODEClick(nullptr);
+}
+
+TEST(VisibilitySequence, AnEarlierTerminalLeavesNothingBehind)
+{
+    TScopedDialogs dialogs;
+    struct Terminal {
+        const char* version;
+        uint32_t word;
+    };
+    const Terminal newest{"HEXL-12.84;", 0xE0000C7Fu};
+    const Terminal sequences[][2] = {
+        {{"DURM-9.50;", 0}, {"JUNT-10.40;", 0}},
+        {{"BRIX-3.5;", 0}, {"FENX-11.45;", 0x0000003Fu}},
+        {{"JUNT-12.84;", 0xFFFFFFFFu}, {"GORT-11.49;", 0}},
+    };
+    TGpsConfForm alone;
+    Connect(alone, newest.version, newest.word);
+    const QStringList expected = Snapshot(alone);
+    for (const auto& earlier : sequences) {
+        TGpsConfForm form;
+        Connect(form, newest.version, newest.word);
+        for (const Terminal& t : earlier)
+            Connect(form, t.version, t.word);
+        Connect(form, newest.version, newest.word);
+        const QStringList got = Snapshot(form);
+        EXPECT_TRUE(got == expected) << "after " << earlier[0].version << " and " << earlier[1].version << ":\n"
+                                     << SnapshotDiff(expected, got).toStdString();
+    }
 }
 
 } // namespace

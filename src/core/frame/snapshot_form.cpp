@@ -71,8 +71,9 @@ void AddColors(TControlLines& out, const QWidget* w)
     if (!w->testAttribute(Qt::WA_SetPalette))
         return;
     const QPalette& p = w->palette();
-    out.AddRaw(QLatin1String("Color"), p.color(QPalette::Window).name(QColor::HexArgb));
-    out.AddRaw(QLatin1String("FontColor"), p.color(QPalette::WindowText).name(QColor::HexArgb));
+    // The colours as set, not greyed by a disabled parent.
+    out.AddRaw(QLatin1String("Color"), p.color(QPalette::Active, QPalette::Window).name(QColor::HexArgb));
+    out.AddRaw(QLatin1String("FontColor"), p.color(QPalette::Active, QPalette::WindowText).name(QColor::HexArgb));
 }
 
 void AddList(TControlLines& out, TListBox* c)
@@ -115,11 +116,11 @@ void AddPages(TControlLines& out, TPageControl* pc)
 {
     for (int i = 0; i < pc->count(); ++i) {
         const QString shown = pc->isTabVisible(i) ? QStringLiteral("shown") : QStringLiteral("hidden");
-        const QString enabled = pc->isTabEnabled(i) ? QStringLiteral("enabled") : QStringLiteral("disabled");
         QWidget* page = pc->widget(i);
         const QString name = page && !page->objectName().isEmpty() ? page->objectName()
                                                                    : out.Name() + QStringLiteral("[%1]").arg(i);
-        out.Lines().append(name + QLatin1String(".Tab=") + shown + QLatin1Char(',') + enabled);
+        // The page's own enabled state is its Enabled line.
+        out.Lines().append(name + QLatin1String(".Tab=") + shown);
     }
     if (TTabSheet* active = pc->ActivePage())
         out.AddRaw(QLatin1String("ActivePage"), active->objectName());
