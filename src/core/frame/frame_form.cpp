@@ -288,6 +288,11 @@ void TGpsConfForm::BuildFrame()
     FindDevTimer->SetTag(1);
     SuperUpdate = Named(new TButton(this), "SuperUpdate");
     SuperUpdate->SetVisible(false);
+    // The pages' visibility rules are run through these two, never shown.
+    UpdateVersionPanels = Named(new TButton(this), "UpdateVersionPanels");
+    UpdateHardwarePanel = Named(new TButton(this), "UpdateHardwarePanel");
+    for (TButton* b : {UpdateVersionPanels, UpdateHardwarePanel})
+        b->SetVisible(false);
     // The language switch's buttons, never shown: the two caption sets, the
     // copy phase and one that does nothing.
     RusButton = Named(new TButton(this), "RusButton");

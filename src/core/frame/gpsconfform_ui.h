@@ -77,6 +77,8 @@ struct TGpsConfFormControls : ZD_MAIN_WINDOW_PAGES(ZD_PAGE_BASE) public TPageShe
     // --- timers of the live checks that page changes stop ---
     TTimer* FindDevTimer = nullptr; // device search passes
     TButton* SuperUpdate = nullptr;  // hidden: connects the found terminal
+    TButton* UpdateVersionPanels = nullptr; // hidden: fits the pages to the firmware and model
+    TButton* UpdateHardwarePanel = nullptr; // hidden: fits the pages to the fitted hardware
     TButton* RusButton = nullptr;    // hidden: the Russian caption set
     TButton* EngButton = nullptr;    // hidden: the English caption set
     TButton* Button44 = nullptr;     // hidden: the duplicate-control copy phase
