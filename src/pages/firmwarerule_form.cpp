@@ -92,6 +92,20 @@ void CustomGridColumns(F& f, bool narrow)
     f.MODBUSSENSOR->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
+// The extension rows come and go with the firmware; rows regained carry
+// their names again, in the language the first row shows.
+void SensorRows(F& f, int rows)
+{
+    TStringGrid* grid = f.MODBUSSENSOR;
+    const int had = grid->RowCount();
+    grid->SetRowCount(rows);
+    QString prefix = grid->Cells(0, 1);
+    while (!prefix.isEmpty() && prefix.back().isDigit())
+        prefix.chop(1);
+    for (int r = had; r < rows; ++r)
+        grid->SetCells(0, r, prefix + QString::number(r));
+}
+
 TVisTable Build()
 {
     const QStringList outputs = BaseShownOutputControls();
@@ -287,9 +301,9 @@ TVisTable Build()
         {AddItem({"RS232MODE"}, 7, "7 - Iridium", true), AddItem({"RS232MODE"}, 8, "8 - Измеритель веса ИВЭ-50", true)},
         {CutList({"RS232MODE"}, 7), HidePages({"RS232 Iridium"}), Hide({"GroupBox65"})}});
     t.push_back({64, Fw(1236),
-        {Show({"MATRIXDELAY"}), Call([](F& f) { f.MODBUSSENSOR->SetRowCount(101); }), Show({"Panel324"}),
+        {Show({"MATRIXDELAY"}), Call([](F& f) { SensorRows(f, 101); }), Show({"Panel324"}),
          Show({"Label733", "ListBoxMARKER", "SENDALL"})},
-        {Hide({"MATRIXDELAY"}), Call([](F& f) { f.MODBUSSENSOR->SetRowCount(17); }), Hide({"Panel324"}),
+        {Hide({"MATRIXDELAY"}), Call([](F& f) { SensorRows(f, 17); }), Hide({"Panel324"}),
          Hide({"Label733", "ListBoxMARKER", "SENDALL", "SENDALLWIFI"})}});
     t.push_back({65, Fw(1251), {SetItem(CameraLists(), 30, "MV-MARKER-BT")}, {SetItem(CameraLists(), 30, "Зарезервировано", true)}});
     t.push_back({66, Fw(1255), {Show({"GroupBox28"})}, {Hide({"GroupBox28"})}});

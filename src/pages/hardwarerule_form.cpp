@@ -97,7 +97,10 @@ TVisTable Build()
         Show({"ImS1wire"}), Hide({"Im1wire"}),
     }, {Hide({"Panel1WireMic", "Panel1WireMic1", "ImS1wire"}), Show({"Im1wire"})}});
     t.push_back({16, Always(), {When(SerialRangeB(), {Hide({"Panel236"})}, {Show({"Panel236"})})}, {}});
-    t.push_back({17, Hw(25), {ReducedBoardPages(), Hide({"GroupBox12", "Panel38", "Panel184", "Panel56"})}, {}});
+    // What only a reduced board hides comes back for a full one; the rest of
+    // its list the steps above and the firmware rule show again.
+    t.push_back({17, Hw(25), {ReducedBoardPages(), Hide({"GroupBox12", "Panel38", "Panel184", "Panel56"})},
+                 {ShowPages({"Запись и передача", "Входы", "1-Wire"}), Show({"GroupBox12"})}});
     return t;
 }
 

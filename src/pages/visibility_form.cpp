@@ -86,8 +86,10 @@ void RunAction(TGpsConfForm& f, const TVisAction& a, TObject* sender)
             f.DisablePanel(caption);
         return;
     case TVisAction::kEnablePage:
+        // Only a page whose tab is shown: an enabled page with a hidden tab
+        // could never be shown again, since showing acts on disabled pages.
         for (const QString& caption : a.Targets)
-            if (TTabSheet* page = f.FindPage(f.TranslateText(caption)))
+            if (TTabSheet* page = f.FindPage(f.TranslateText(caption)); page && page->TabVisible())
                 page->SetEnabled(true);
         return;
     case TVisAction::kProtocol:
@@ -165,12 +167,12 @@ void CollectUnresolved(const TGpsConfForm& f, const TVisActions& actions, QStrin
         case TVisAction::kHidePage:
         case TVisAction::kEnablePage:
             for (const QString& caption : a.Targets) {
-                if (f.FindPage(caption))
+                if (f.FindPage(caption) || f.FindPage(f.TranslateText(caption)))
                     continue;
                 // A caption may name a group node of the tree alone.
                 bool node = false;
                 for (TTreeNode* n = f.TreeView1->Items().GetFirstNode(); n && !node; n = n->GetNext())
-                    node = n->Text() == caption;
+                    node = n->Text() == caption || n->Text() == f.TranslateText(caption);
                 if (!node)
                     out << QStringLiteral("page \"%1\"").arg(caption);
             }

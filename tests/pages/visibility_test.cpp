@@ -62,6 +62,8 @@ void Hardware(TGpsConfForm& f, int32_t fw, uint32_t word)
 
 class Visibility : public ::testing::Test {
 protected:
+    // The captions as start-up leaves them (the rules name pages by them).
+    Visibility() { form.LanguageBoxChange(&form); }
     TScopedDialogs dialogs;
     TGpsConfForm form;
 };

@@ -456,6 +456,8 @@ constexpr TEventBinding FrameRows[] = {
     {"SaveAs",       TEventKind::Click,  &TGpsConfForm::SaveAsClick},
     {"List",         TEventKind::Click,  &TGpsConfForm::ListClick},
     {"SerNum",       TEventKind::Click,  &TGpsConfForm::SerNumClick},
+    {"UpdateVersionPanels", TEventKind::Click, &TGpsConfForm::UpdateVersionPanelsClick},
+    {"UpdateHardwarePanel", TEventKind::Click, &TGpsConfForm::UpdateHardwarePanelClick},
 };
 
 } // namespace
