@@ -17,15 +17,18 @@ const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kFuchsia(255, 0, 255);
 
-// The controls of the second output and of inputs 3 to 8 that the base state
-// shows and the variant of serial range A hides again (Label5, Label150 and
-// CounterTime56 stay).
+// The controls of the second output and of several inputs that the base
+// state shows and the variant of serial range A hides again (Label5,
+// Label150 and CounterTime56 stay).
 QStringList BaseShownOutputControls()
 {
     return {"Panel25", "Panel46", "Panel58", "SpeedLimitOut2", "AccelLimitOut2", "Point1InOut2", "Point1OutOut2",
             "Point2InOut2", "Point2OutOut2", "Point3InOut2", "Point3OutOut2", "DPointInOut21", "DPointOutOut21",
             "DPointInOut22", "DPointOutOut22", "DPointInOut23", "DPointOutOut23", "ONOut2", "OFFOut2", "NOSMS",
-            "Label148", "NOSMSLEVEL", "SPEEDOUT2", "Panel5", "Shape14", "Shape11"};
+            "Label148", "NOSMSLEVEL", "SPEEDOUT2", "Panel5", "Shape14", "Shape11", "GroupBox6", "Panel199",
+            "Panelv4", "Panelv6", "Shape22", "Shape23", "Panel206", "Mult3", "PanelRec3", "AinPanel2", "AinBar2",
+            "PorogAin2", "Panel205", "Mult4", "PanelRec4", "AkkPanel", "AkkBar", "Label416", "Count4", "freq_4",
+            "Label420", "Count6", "freq_6"};
 }
 
 QStringList EventRowControls()
@@ -114,9 +117,6 @@ TVisTable Build()
     t.push_back({1, Always(), {
         Show(outputs), Show({"Label5", "Label150", "CounterTime56"}), SetColour({"Shape10"}, kWhite),
         SetCaption("Label163", "7"), SetCaption("Label162", "8"),
-        Show({"GroupBox6", "Panel199", "Panelv4", "Panelv6", "Shape22", "Shape23", "Panel206", "Mult3", "PanelRec3",
-              "AinPanel2", "AinBar2", "PorogAin2", "Panel205", "Mult4", "PanelRec4", "AkkPanel", "AkkBar", "Label416",
-              "Count4", "freq_4", "Label420", "Count6", "freq_6"}),
         SetColour({"Panel221"}, kBlack), SetColour({"Panel223"}, kRed), SetFontColour({"Label431"}, kWhite),
         SetColour({"Panel211"}, kBlue), SetCaption("PanelLoader", "---"),
         Call([](F& f) { f.ShowInternalGlonass(0); }),

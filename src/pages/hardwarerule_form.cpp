@@ -65,8 +65,10 @@ TVisTable Build()
         ShowPages({"Модем 2"}), Show({"ComboBoxModemSelect"}),
         LogLine("Прибор оснащен двумя модемами", "The device is equipped with two modems"),
     }, {HidePages({"Модем 2"}), Hide({"ComboBoxModemSelect"}), ChooseItem({"ComboBoxModemSelect"}, 0)}});
+    // The receiver's own page comes with it: an earlier terminal without one
+    // may have hidden the page, and only the firmware rule shows it otherwise.
     t.push_back({7, Hw(6), {
-        Call([](F& f) { f.ShowInternalGlonass(1); }),
+        Call([](F& f) { f.ShowInternalGlonass(1); }), ShowPages({"ГЛОНАСС"}),
         LogLine("В приборе имеется встроенный приемник ГЛОНАСС", "Embedded GLONASS receiver is present in the device"),
     }, {Call([](F& f) { f.ShowInternalGlonass(0); })}});
     t.push_back({8, Hw(5), {

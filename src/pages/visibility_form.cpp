@@ -41,6 +41,17 @@ void SetCaptionOf(QObject* o, const QString& text)
         g->setTitle(text);
 }
 
+int ItemIndexOf(QObject* o)
+{
+    if (auto* c = qobject_cast<TComboBox*>(o))
+        return c->ItemIndex();
+    if (auto* g = qobject_cast<TRadioGroup*>(o))
+        return g->ItemIndex();
+    if (auto* l = qobject_cast<TListBox*>(o))
+        return l->ItemIndex();
+    return -1;
+}
+
 void SetItemIndexOf(QObject* o, int index)
 {
     if (auto* c = qobject_cast<TComboBox*>(o))
@@ -131,14 +142,21 @@ void RunAction(TGpsConfForm& f, const TVisAction& a, TObject* sender)
         case TVisAction::kText:
             if (auto* e = qobject_cast<TEdit*>(o))
                 e->SetText(text);
+            else if (auto* l = qobject_cast<TLabeledEdit*>(o))
+                l->SetText(text);
             break;
         case TVisAction::kColor: SetColourOf(o, a.Colour, false); break;
         case TVisAction::kFontColor: SetColourOf(o, a.Colour, true); break;
         case TVisAction::kItemIndex: SetItemIndexOf(o, a.N); break;
         case TVisAction::kCutList:
-            if (TStrings* items = ItemsOf(o))
+            if (TStrings* items = ItemsOf(o)) {
+                // A choice cut away leaves no choice, rather than another
+                // item that the modes beside it do not agree with.
+                if (ItemIndexOf(o) >= a.N)
+                    SetItemIndexOf(o, -1);
                 while (items->Count() > a.N)
                     items->Delete(a.N);
+            }
             break;
         case TVisAction::kAddItem:
             if (TStrings* items = ItemsOf(o); items && items->Count() == a.N)

@@ -146,8 +146,10 @@ TEST_F(WindowSnapshot, FreshWindowsAgreeAndEachChangeShowsAsItsOwnLines)
          "- Edit11.Text=\n+ Edit11.Text=a\\|b\\nc"},
         {"check", [&] { form.FindControl<TRadioButton>("CheckBox1")->SetChecked(true); },
          "- CheckBox1.Checked=0\n+ CheckBox1.Checked=1"},
-        {"item index", [&] { form.FindControl<TRadioGroup>("RS232MODE")->SetItemIndex(2); },
-         "- RS232MODE.ItemIndex=0\n+ RS232MODE.ItemIndex=2"},
+        // A drop-down list chosen from code runs no handler.
+        {"item index", [&] { form.FindControl<TComboBox>("MODBUSFORMAT")->SetItemIndex(1); },
+         "+ MODBUSFORMAT.ItemIndex=1\n- MODBUSFORMAT.ItemIndex=3\n+ MODBUSFORMAT.Text=1:  8-N-2\n"
+         "- MODBUSFORMAT.Text=3:  8-E-1"},
         {"visibility", [&] { form.FindControl<TPanel>("Panel280")->SetVisible(false); },
          "+ Panel280.Visible=0\n- Panel280.Visible=1"},
         {"page tab", [&] { form.FindControl<TTabSheet>("TabSheet8")->SetTabVisible(false); },

@@ -118,7 +118,11 @@ TEST_F(Visibility, AnOlderTerminalCutsTheModeListsAndANewerOneRestoresThem)
 {
     Firmware(form, 1300);
     form.MAINTRANSPORT->SetItemIndex(3);
+    form.RS232MODE->SetItemIndex(5);
+    ASSERT_TRUE(PageShown(form, "RS232 ИГЛА"));
     Firmware(form, 1040);
+    EXPECT_EQ(form.RS232MODE->ItemIndex(), -1) << "a mode cut away leaves no choice";
+    EXPECT_FALSE(PageShown(form, "RS232 ИГЛА")) << "and its page goes with it";
     EXPECT_EQ(ItemCount(form, "MAINTRANSPORT"), 2);
     EXPECT_EQ(form.MAINTRANSPORT->ItemIndex(), 0);
     EXPECT_FALSE(Enabled(form, "MAINTRANSPORT"));

@@ -16,13 +16,13 @@ TEST(TerminalProfile, VersionTextsGiveFirmwareNumberAndModelFlags)
     };
     const Case cases[] = {
         {"BRIX-7.3", true, 73, 0, false, false},
-        {"JUNT-11.21", true, 1121, 1, true, false},
-        {"HEXL-12.5", true, 125, 1, true, false},
+        {"JUNT-11.21", true, 1121, 0, true, false},
+        {"HEXL-12.5", true, 125, 0, true, false},
         {"DURM-9.51g;", true, 951, 1, false, false},
         {"FENX-12.84;", true, 1284, 0, false, true},
         {"GORT-10.9", true, 109, 0, false, false},
         {"CORV-0.21", true, 21, 0, false, false},
-        {"JUNT- 12.84", true, 1284, 1, true, false}, // scanf skips blanks before a number
+        {"JUNT- 12.84", true, 1284, 0, true, false}, // scanf skips blanks before a number
         {"JUNT-12", false, 0, 0, false, false},
         {"JUNT-12.", false, 0, 0, false, false},
         {"LOCK-12.84", false, 0, 0, false, false},

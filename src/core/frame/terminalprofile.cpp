@@ -69,8 +69,6 @@ void ApplyVersionIdentity(const TVersionIdentity& identity, TTerminalProfile& pr
     profile.ModelTag = tag;
     profile.InternalGlonass = tag == "DURM" ? 1 : 0;
     profile.ModelHexlJunt = tag == "HEXL" || tag == "JUNT";
-    if (profile.ModelHexlJunt)
-        profile.InternalGlonass = 1;
     profile.HardwareGated = tag == "FENX";
     profile.FirmwareNumber = FirmwareNumberOf(identity.Major, identity.Minor);
 }

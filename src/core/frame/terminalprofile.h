@@ -48,8 +48,9 @@ struct TVersionIdentity {
 // written) when no tag is followed by two numbers.
 bool ParseVersionIdentity(const std::string& text, TVersionIdentity& identity);
 int32_t FirmwareNumberOf(int major, int minor);
-// Firmware number and model flags of a parsed version (the hardware word and
-// the serial ranges stay as they are).
+// Firmware number and model flags of a terminal's version answer (the
+// hardware word and the serial ranges stay as they are): only DURM counts as
+// a model with its own receiver here.
 void ApplyVersionIdentity(const TVersionIdentity& identity, TTerminalProfile& profile);
 
 // A condition on the profile. Gates combine with &&, || and !.
