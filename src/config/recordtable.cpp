@@ -7,8 +7,3 @@ void ClearRecordTable(TRecordTable& table)
     // No records are held yet: the device database fills the table.
     table.Count = 0;
 }
-
-void InitBase64Table()
-{
-    // The setting blocks' Base64 decoder builds its table here.
-}

@@ -11,6 +11,3 @@ extern TRecordTable* RecordTable;
 
 // Frees each record up to the count and sets the count to 0.
 void ClearRecordTable(TRecordTable& table);
-
-// Fills the Base64 decoding table; run once when the main window is created.
-void InitBase64Table();

@@ -2,6 +2,7 @@
 // when it is first shown, and what it keeps when it is destroyed. Each step
 // is recorded by name in FStartupTrace, in the order it ran.
 #include "config/recordtable.h"
+#include "config/recordtext.h"
 #include "core/services/codec.h"
 #include "core/link/driverbindings.h"
 #include "core/frame/gpsconfform.h"
