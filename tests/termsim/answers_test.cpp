@@ -1,6 +1,8 @@
 // What the simulated terminal answers: discovery, queries, setters and the
 // old per-parameter commands, byte for byte, judged as the tool judges them.
 #include "terminal_fixture.h"
+#include "config/j1939.h"
+#include "config/recordtext.h"
 
 #include <cstdio>
 
@@ -177,3 +179,37 @@ TEST_F(SimulatedTerminal, OldProtectionSetChangesTheProtectionAnswer)
 }
 
 } // namespace
+
+// The J1939 blocks: a seeded record as stored, else every value absent, and
+// either fills the tool's rows.
+TEST_F(SimulatedTerminal, CanParameterBlocksDecodeIntoTheirRows)
+{
+    InitBase64Table();
+    TermSim::Profile profile = TestProfile();
+    std::vector<uint8_t> bytes(356, 0xFF);
+    bytes[0] = 25; // oil pressure
+    std::vector<char> text(1024);
+    ASSERT_EQ(Base64Encode(bytes.data(), 356, text.data(), int(text.size())), 476);
+    profile.settings.Set("NEWCANPARAMS", text.data());
+    Start(profile);
+    struct Block {
+        const char* query;
+        const TJ1939Block* block;
+        const char* firstRow;
+    };
+    for (const Block& b : {Block{"GCANPARAMS;", &CanParamsBlock(), "-"}, Block{"GNEWCANPARAMS;", &NewCanParamsBlock(), "100 kPa"}}) {
+        const std::string key = b.block->Key;
+        const size_t length = key.size() + size_t(b.block->Size + 2) / 3 * 4 + 1;
+        const std::string answer = Exchange(b.query, length);
+        ASSERT_EQ(answer.size(), length) << b.query;
+        ASSERT_EQ(answer.substr(0, key.size()), key);
+        ASSERT_EQ(answer.back(), ';');
+        uint8_t decoded[1024];
+        const std::string value = answer.substr(key.size(), answer.size() - key.size() - 1);
+        ASSERT_EQ(Base64Decode(value.data(), int(value.size()), decoded, 1024), b.block->Size);
+        const QStringList rows =
+            FormatJ1939Block(*b.block, std::span<const uint8_t>(decoded, size_t(b.block->Size)), QLocale::c());
+        EXPECT_EQ(rows[0], QString::fromUtf8(b.firstRow)) << b.query;
+        EXPECT_EQ(rows[1], QStringLiteral("-")) << b.query;
+    }
+}

@@ -157,6 +157,34 @@ std::optional<std::string> QueryLockMask(Profile& profile, std::string_view)
     return HexRecord("EELOCK", profile.lockMask);
 }
 
+// The J1939 blocks as the bus gives them: the stored record, else a block of
+// all ones (every value not available), in Base64.
+std::string AllOnesBase64(size_t bytes)
+{
+    std::string text;
+    for (size_t i = 0; i + 3 <= bytes; i += 3)
+        text += "////";
+    if (bytes % 3 == 1)
+        text += "/w==";
+    else if (bytes % 3 == 2)
+        text += "//8=";
+    return text;
+}
+
+std::optional<std::string> QueryCanParams(Profile& profile, std::string_view)
+{
+    if (auto record = StoredRecord(profile, "CANPARAMS"))
+        return record;
+    return Record("CANPARAMS", AllOnesBase64(282));
+}
+
+std::optional<std::string> QueryNewCanParams(Profile& profile, std::string_view)
+{
+    if (auto record = StoredRecord(profile, "NEWCANPARAMS"))
+        return record;
+    return Record("NEWCANPARAMS", AllOnesBase64(356));
+}
+
 // The tool asks "GSPEEDLAGS" for the SPEEDFLAGS record.
 std::optional<std::string> QuerySpeedFlags(Profile& profile, std::string_view)
 {
@@ -281,6 +309,8 @@ const CommandRow kCommands[] = {
     {Match::Exact, "GSPEEDLAGS", QuerySpeedFlags},
     {Match::Exact, "GHISENSE", QueryHiSense},
     {Match::Exact, "GPIN", QueryPin},
+    {Match::Exact, "GCANPARAMS;", QueryCanParams},
+    {Match::Exact, "GNEWCANPARAMS;", QueryNewCanParams},
     {Match::Query, "", QueryStored},
     // setters with an effect of their own, then every other record
     {Match::Prefix, "EELOCK=", LockSettings},
