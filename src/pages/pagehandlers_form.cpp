@@ -31,3 +31,6 @@ void TGpsConfForm::AnalogWrite1Click(TObject*) {}
 void TGpsConfForm::AnalogWrite2Click(TObject*) {}
 void TGpsConfForm::iButtonCheckClick(TObject*) {}
 void TGpsConfForm::CheckBoxIRMAClick(TObject*) {}
+void TGpsConfForm::MODBUSSENSORClick(TObject*) {}
+void TGpsConfForm::CANEXTGRIDClick(TObject*) {}
+void TGpsConfForm::VINChange(TObject*) {}

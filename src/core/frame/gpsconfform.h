@@ -374,6 +374,10 @@ public:
     void AnalogWrite2Click(TObject* sender);
     void iButtonCheckClick(TObject* sender);
     void CheckBoxIRMAClick(TObject* sender);
+    // Composers the decoder runs after a block has filled their grid or fields.
+    void MODBUSSENSORClick(TObject* sender);
+    void CANEXTGRIDClick(TObject* sender);
+    void VINChange(TObject* sender);
     void OperatorReadClick(TObject* sender);
     void WriteMethodChange(TObject* sender);
     void OperatorListChange(TObject* sender);
