@@ -94,7 +94,7 @@ std::span<const TEventTable* const> PageEventTables()
     static const TEventTable* const tables[] = {
         &SimpleViewEvents, &GsmSim2Events,    &RecordingEvents,       &ServerEvents,      &Inputs14Events,
         &Inputs58Events,   &AnalogInputsEvents, &RpmHighzInputEvents, &ComplexEventsEvents, &BluetoothEvents,
-        &Rs485Events,      &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckGsmEvents,     &CheckGpsEvents,
+        &Rs485Events,      &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckGsmEvents,     &CheckGpsEvents,
         &AccelerometerEvents, &AboutEvents,
     };
     return tables;

@@ -201,18 +201,19 @@ TEST_F(Modes, Rs232ModeBringsReceiverTachographAndPortPagesInLine)
         const char* receiverAfter; // INNERGPS, OUT232GPS or OUT485GPS
         int tachoAfter;
         const char* speed;         // "": as set before the row
-        int format;                // -1: as set before the row
+        int format;                // -1: as set before the row (the NMEA receiver
+                                   // option chosen by mode 2 sets 8-N-1 itself)
         bool igla, iridium, weigher;
     };
     const Case cases[] = {
-        {2, -1, "OUT232GPS", 0, "", -1, false, false, false},
+        {2, -1, "OUT232GPS", 0, "", 0, false, false, false},
         {4, -1, "INNERGPS", 3, "", -1, false, false, false},
         {5, -1, "INNERGPS", 0, "9600", 0, true, false, false},
         {7, 1, "INNERGPS", 1, "19200", 0, false, true, false},
         {8, 3, "INNERGPS", 0, "", -1, false, false, true},
         {4, 2, "INNERGPS", 3, "", -1, false, false, false},
         {0, -1, "INNERGPS", 0, "", -1, false, false, false},
-        {2, -1, "OUT232GPS", 0, "", -1, false, false, false},
+        {2, -1, "OUT232GPS", 0, "", 0, false, false, false},
         {6, -1, "INNERGPS", 0, "", -1, false, false, false},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
 #include "core/services/cnumbers.h"
+#include "common/russianlocale.h"
 
-#include <QTemporaryDir>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -186,55 +186,19 @@ TEST(CNumbers, ParsesFloatsWithAPointOnly)
 // The desktop's locale (Qt installs it at start-up) must not reach the numbers.
 TEST(CNumbers, IgnoreACommaDecimalLocale)
 {
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    const QByteArray savedLocPath = qgetenv("LOCPATH");
-    const bool hadLocPath = qEnvironmentVariableIsSet("LOCPATH");
-
-    const char* names[] = {"ru_RU.UTF-8", "ru_RU.utf8", "de_DE.UTF-8", "de_DE.utf8", "ru_RU.CP1251"};
-    const char* found = nullptr;
-    for (const char* name : names)
-        if (std::setlocale(LC_NUMERIC, name)) {
-            found = name;
-            break;
-        }
-    // Not installed: build one for this test when the machine has the sources.
-    QTemporaryDir localeDir;
-    if (!found && localeDir.isValid()
-        && std::system(qPrintable(QStringLiteral("localedef -i ru_RU -f UTF-8 '%1/ru_RU.UTF-8' >/dev/null 2>&1")
-                                      .arg(localeDir.path())))
-               == 0) {
-        qputenv("LOCPATH", localeDir.path().toLocal8Bit());
-        if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"))
-            found = "ru_RU.UTF-8";
-    }
-    const auto restore = [&] {
-        std::setlocale(LC_NUMERIC, saved.c_str());
-        if (hadLocPath)
-            qputenv("LOCPATH", savedLocPath);
-        else
-            qunsetenv("LOCPATH");
-    };
-    if (!found) {
-        restore();
+    const TScopedRussianLocale russian;
+    if (!russian.Name())
         GTEST_SKIP() << "no locale with a decimal comma on this machine";
-    }
 
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    const bool commaLocale = std::strcmp(probe, "1,5") == 0;
+    EXPECT_STREQ(probe, "1,5") << russian.Name();
 
-    const std::string formatted = FloatToStrC(1.5);
+    EXPECT_EQ(FloatToStrC(1.5), "1.5");
     double parsed = 0;
-    const bool parsedOk = TryStrToFloatC("1.5", parsed);
-    double rejected = 0;
-    const bool commaOk = TryStrToFloatC("1,5", rejected);
-    const std::string big = FloatToStrC(1234567.25);
-    restore();
-
-    EXPECT_TRUE(commaLocale) << found << " gave " << probe;
-    EXPECT_EQ(formatted, "1.5");
-    EXPECT_TRUE(parsedOk);
+    EXPECT_TRUE(TryStrToFloatC("1.5", parsed));
     EXPECT_EQ(parsed, 1.5);
-    EXPECT_FALSE(commaOk);
-    EXPECT_EQ(big, "1234567.25");
+    double rejected = 0;
+    EXPECT_FALSE(TryStrToFloatC("1,5", rejected));
+    EXPECT_EQ(FloatToStrC(1234567.25), "1234567.25");
 }

@@ -416,6 +416,21 @@ public:
     void ComboBoxFA7Change(TObject* sender);
     void ComboBoxFA8Change(TObject* sender);
 
+    // Command composers: each rebuilds its page's record in the preview edit
+    // beside the decode, copy and clear buttons.
+    void STRUNAA0Change(TObject* sender);
+    void Button85Click(TObject* sender);
+    void Button86Click(TObject* sender);
+    void Button82Click(TObject* sender);
+    void IGLAF0Click(TObject* sender);
+    void Button94Click(TObject* sender);
+    void Button95Click(TObject* sender);
+    void Button93Click(TObject* sender);
+    // The RS-232 receiver option of the GLONASS page; the clear buttons of the
+    // RS-232 and second RS-485 pages.
+    void OUT232GPSClick(TObject* sender);
+    void Button40Click(TObject* sender);
+
     // The model's own receiver flag as the firmware rule found it on entry.
     int FModelGlonass = 0;
 
@@ -431,6 +446,9 @@ public:
     void OpenClick(TObject* sender);
     void SaveAsClick(TObject* sender);
     void WMDropFiles(const QStringList& paths);
+    // Puts every configuration record of an 8-bit text into the controls;
+    // true when the text held at least one known key.
+    bool ApplyConfigText(const std::string& text);
 
     // Display lines of the device-record list.
     QStringList FRecordLines;

@@ -1,10 +1,39 @@
 #include "core/services/textformat.h"
 
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
+#include <locale.h>
+
+namespace {
+
+// Switches the calling thread to the C locale for its lifetime; the process
+// locale (which Qt sets from the environment) stays as it is for others.
+class TCLocaleScope {
+public:
+    TCLocaleScope() : FPrevious(CLocale() ? uselocale(CLocale()) : nullptr) {}
+    ~TCLocaleScope()
+    {
+        if (FPrevious)
+            uselocale(FPrevious);
+    }
+    TCLocaleScope(const TCLocaleScope&) = delete;
+    TCLocaleScope& operator=(const TCLocaleScope&) = delete;
+
+private:
+    static locale_t CLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        return c;
+    }
+    locale_t FPrevious;
+};
+
+}   // namespace
 
 std::string FormatPrintf(const char* format, ...)
 {
+    const TCLocaleScope cLocale;
     char small[512];
     va_list args;
     va_start(args, format);
@@ -25,4 +54,14 @@ std::string FormatPrintf(const char* format, ...)
     }
     va_end(again);
     return out;
+}
+
+int ScanC(const char* text, const char* format, ...)
+{
+    const TCLocaleScope cLocale;
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsscanf(text ? text : "", format, args);
+    va_end(args);
+    return n;
 }

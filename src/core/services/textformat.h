@@ -1,13 +1,19 @@
 #pragma once
-// printf-style formatting of log lines and terminal commands. The formats are
-// the program's own (UTF-8 literals); "%s" takes UTF-8 text: std::string,
-// const char*, QByteArray or QString (converted to UTF-8 here).
+// printf-style formatting of log lines and terminal commands, and scanf-style
+// reading of terminal records. The formats are the program's own (UTF-8
+// literals); "%s" takes UTF-8 text: std::string, const char*, QByteArray or
+// QString (converted to UTF-8 here). Both always work in the C locale, so a
+// desktop with a decimal comma never changes "%g" or "%f" on the wire.
 #include <QByteArray>
 #include <QString>
 #include <string>
 #include <type_traits>
 
 std::string FormatPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// sscanf in the C locale: the number of conversions made, as sscanf counts them
+// (EOF when the text ends before the first one).
+int ScanC(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 
 namespace textformat_detail {
 
