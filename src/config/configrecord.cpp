@@ -4,28 +4,6 @@
 
 #include <cstring>
 
-std::optional<std::string> FindConfigKey(std::string_view text, std::string_view key, size_t maxLength)
-{
-    if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
-        text = text.substr(0, nul);
-    if (key.empty())
-        return std::nullopt;
-    size_t start = 0;
-    if (text.substr(0, key.size()) != key) {
-        start = text.find(key);
-        if (start == std::string_view::npos)
-            return std::nullopt;
-        const char before = text[start - 1];
-        if (before != '\t' && before != ' ' && before != '\r' && before != '\n' && before != ';')
-            return std::nullopt;
-    }
-    std::string_view record = text.substr(start);
-    const size_t end = record.find_first_of(std::string_view(";\t\n\r", 4));
-    if (end != std::string_view::npos)
-        record = record.substr(0, end);
-    return std::string(record.substr(0, maxLength));
-}
-
 namespace {
 
 enum class TFieldKind { Int, Unsigned, Long, Char, Float, Double, None };

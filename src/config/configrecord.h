@@ -1,18 +1,11 @@
-// Configuration records: a key with its "=", a value and ";", in 8-bit text.
+// Reading a configuration record's fields with a scanf format (the lookup is
+// in config/recordtext.h).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The record of key (which includes its "=") in text: the key, "=" and the
-// value up to the first ";", TAB, LF, CR or the end, cut to maxLength
-// characters. A record is found when it begins the text or when the key's
-// first occurrence follows TAB, blank, CR, LF or ";"; only that first
-// occurrence is looked at, so "IP=" is not found in "ZIP=5;IP=1.2.3.4;". The
-// text ends at its first NUL.
-std::optional<std::string> FindConfigKey(std::string_view text, std::string_view key, size_t maxLength);
 
 // The longest record the decoder copies.
 constexpr size_t kMaxRecordLength = 2500;

@@ -3,6 +3,7 @@
 // makes the result true whatever its value, and a value that does not read
 // leaves its controls as they were.
 #include "config/configrecord.h"
+#include "config/recordtext.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/codec.h"
 #include "core/services/textformat.h"
@@ -74,7 +75,7 @@ bool TGpsConfForm::ApplyConfigText(const std::string& text)
 {
     bool found = false;
     for (const TDecoderKey& key : kDecoderKeys) {
-        const std::optional<std::string> record = FindConfigKey(text, key.Key, kMaxRecordLength);
+        const std::optional<std::string> record = FindConfigRecord(text, key.Key, kMaxRecordLength);
         if (!record)
             continue;
         found = true;

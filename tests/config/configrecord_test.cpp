@@ -3,46 +3,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(ConfigRecord, FindsARecordOnlyAtTheStartOrAfterASeparator)
-{
-    struct TCase {
-        std::string Text;
-        const char* Key;
-        size_t Max;
-        const char* Expected;   // null: not found
-    };
-    const TCase cases[] = {
-        {"IP=1.2.3.4", "IP=", 2500, "IP=1.2.3.4"},
-        {"X;IP=1.2.3.4;", "IP=", 2500, "IP=1.2.3.4"},
-        {"A=1 IP=5;", "IP=", 2500, "IP=5"},
-        {"A=1\r\nIP=5\r\n", "IP=", 2500, "IP=5"},
-        {"A=1\tIP=5\tB=2", "IP=", 2500, "IP=5"},
-        // Only the first occurrence counts, and here it follows a letter.
-        {"ZIP=5;IP=1.2.3.4;", "IP=", 2500, nullptr},
-        {"MODEM2IP=1.1.1.1;IP=2.2.2.2;", "IP=", 2500, nullptr},
-        {"MODEM2IP=1.1.1.1;IP=2.2.2.2;", "MODEM2IP=", 2500, "MODEM2IP=1.1.1.1"},
-        {"IP=2.2.2.2;MODEM2IP=1.1.1.1;", "IP=", 2500, "IP=2.2.2.2"},
-        // The value ends at ";", TAB, CR, LF or the end, and may hold "=" and blanks.
-        {"APN=\"a b\",x=y;T=1", "APN=", 2500, "APN=\"a b\",x=y"},
-        {"IP=", "IP=", 2500, "IP="},
-        {"IP=123456", "IP=", 5, "IP=12"},
-        {"", "IP=", 2500, nullptr},
-        {"PORT=1", "IP=", 2500, nullptr},
-        {std::string("A=1\0IP=5;", 9), "IP=", 2500, nullptr},   // the text ends at NUL
-    };
-    for (const TCase& c : cases) {
-        const std::optional<std::string> found = FindConfigKey(c.Text, c.Key, c.Max);
-        if (c.Expected) {
-            ASSERT_TRUE(found.has_value()) << c.Text << " / " << c.Key;
-            EXPECT_EQ(*found, c.Expected) << c.Text;
-        } else {
-            EXPECT_FALSE(found.has_value()) << c.Text << " / " << c.Key << " gave " << found.value_or("");
-        }
-    }
-}
-
-// ScanRecord counts what one sscanf call would have converted, and keeps
-// sscanf's readings: widths, 32-bit hexadecimal, floats with a decimal point.
 TEST(ConfigRecord, ScansRecordsAsSscanfWould)
 {
     const TScopedRussianLocale russian;   // a decimal comma must not change "%g"
