@@ -1,6 +1,7 @@
 #include "config/blocks_form.h"
 
 #include "config/blocks.h"
+#include "config/decoderkeys_form.h"
 #include "config/recordtext.h"
 #include "core/frame/gpsconfform.h"
 #include "vcl/vcl.h"
@@ -33,11 +34,11 @@ QString Hex(uint32_t v, int digits)
 
 } // namespace
 
-void ApplyModbusExtRecord(TGpsConfForm& form, const std::string& record)
+bool ApplyModbusExtRecord(TGpsConfForm& form, const std::string& record)
 {
     const auto block = DecodeBlock(form, record, TModbusExtEntry::Capacity * TModbusExtEntry::Size);
     if (!block)
-        return;
+        return false;
     TStringGrid* grid = form.MODBUSSENSOR;
     // Older firmware shows fewer rows: entries go only into rows that exist.
     for (int k = 0; k < TModbusExtEntry::Capacity && 17 + k < grid->RowCount(); ++k) {
@@ -51,13 +52,14 @@ void ApplyModbusExtRecord(TGpsConfForm& form, const std::string& record)
         grid->SetCells(4, row, empty ? QString() : QString::number(e.Level));
     }
     form.MODBUSSENSORClick(nullptr);
+    return true;
 }
 
-void ApplyCanExtRecord(TGpsConfForm& form, const std::string& record)
+bool ApplyCanExtRecord(TGpsConfForm& form, const std::string& record)
 {
     const auto block = DecodeBlock(form, record, TCanExtEntry::Capacity * TCanExtEntry::Size);
     if (!block)
-        return;
+        return false;
     auto* grid = form.FindControl<TStringGrid>(QStringLiteral("CANEXTGRID"));
     for (int k = 0; grid && k < TCanExtEntry::Capacity && k + 1 < grid->RowCount(); ++k) {
         const TCanExtEntry e = TCanExtEntry::Read(block->data() + k * TCanExtEntry::Size);
@@ -69,13 +71,14 @@ void ApplyCanExtRecord(TGpsConfForm& form, const std::string& record)
         grid->SetCells(5, k + 1, empty ? QString() : QString::number(e.Type));
     }
     form.CANEXTGRIDClick(nullptr);
+    return true;
 }
 
-void ApplyVehicleDataRecord(TGpsConfForm& form, const std::string& record)
+bool ApplyVehicleDataRecord(TGpsConfForm& form, const std::string& record)
 {
     const auto block = DecodeBlock(form, record, TVehicleData::Size);
     if (!block)
-        return;
+        return false;
     const TVehicleData d = TVehicleData::Read(block->data());
     // The VIN's own change handler composes the block again.
     auto* vin = form.FindControl<TLabeledEdit>(QStringLiteral("VIN"));
@@ -86,4 +89,22 @@ void ApplyVehicleDataRecord(TGpsConfForm& form, const std::string& record)
     if (auto* fuels = form.FindControl<TCheckListBox>(QStringLiteral("VPST")))
         for (int i = 0; i < fuels->Items().Count() && i < 32; ++i)
             fuels->SetChecked(i, (d.Fuels >> i & 1u) != 0);
+    // The VIN's change composed the block before type and fuels were set.
+    form.VINChange(nullptr);
+    return true;
+}
+
+bool ApplyModbusExtKey(TGpsConfForm& form, const TFoundRecord& record)
+{
+    return ApplyModbusExtRecord(form, record.Record);
+}
+
+bool ApplyCanExtKey(TGpsConfForm& form, const TFoundRecord& record)
+{
+    return ApplyCanExtRecord(form, record.Record);
+}
+
+bool ApplyVehicleDataKey(TGpsConfForm& form, const TFoundRecord& record)
+{
+    return ApplyVehicleDataRecord(form, record.Record);
 }

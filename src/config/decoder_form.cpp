@@ -1,85 +1,118 @@
-// The decoder: every configuration record of a text into the controls of the
-// window. Each key is looked up once, in the order of the table; a key found
-// makes the result true whatever its value, and a value that does not read
-// leaves its controls as they were.
-#include "config/configrecord.h"
+// The one decoder of configuration texts: it walks the key registry, finds
+// each key once and lets the key's row put the value into the window. It
+// never refreshes the pages; its callers run the firmware and hardware rules
+// when they need them.
+#include "config/decoderkeys_form.h"
 #include "config/recordtext.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/codec.h"
-#include "core/services/textformat.h"
-#include "pages/composer_form.h"
-#include "vcl/checklst.h"
-#include "vcl/extctrls.h"
-#include "vcl/stdctrls.h"
+#include "vcl/vcl.h"
+
+#include <cstdio>
 
 namespace {
 
-using TApplyRecord = void (*)(TGpsConfForm& form, const std::string& record);
+// The longest record the lookup copies.
+constexpr size_t kRecordLength = 2500;
 
-struct TDecoderKey {
-    const char* Key;
-    TApplyRecord Apply;
-};
+const char* const kUnsetAddress = "255.255.255.255";
 
-// String sensors: a period (and for the RS-232 sensors a passive switch), then
-// sixteen sensors of an address and a channel mask from field first on. A
-// record that does not hold every field changes no sensor; the preview shows
-// the record either way.
-void ApplySensors(TGpsConfForm& form, const std::vector<TScanField>& f, size_t first, const char* addressPrefix,
-                  const char* addressFormat, const char* maskPrefix)
+// The text of an edit, plain or labelled; false when the window lacks it.
+bool SetEditText(TGpsConfForm& form, const char* name, const QString& text)
 {
-    for (int i = 0; i < 16; ++i) {
-        const auto address = unsigned(f[first + size_t(2 * i)].Int);
-        const auto mask = uint32_t(f[first + size_t(2 * i) + 1].Int);
-        if (auto* edit = Numbered<TEdit>(form, addressPrefix, i))
-            edit->SetText(FromAnsi(Format(addressFormat, address)));
-        if (auto* list = Numbered<TCheckListBox>(form, maskPrefix, i))
-            SetCheckedMask(*list, mask & 0xFFFF);
+    QObject* control = form.FindControl(QString::fromLatin1(name));
+    if (auto* edit = qobject_cast<TEdit*>(control)) {
+        edit->SetText(text);
+        return true;
     }
+    if (auto* labelled = qobject_cast<TLabeledEdit*>(control)) {
+        labelled->SetText(text);
+        return true;
+    }
+    return false;
 }
 
-void ApplyStrunaConf(TGpsConfForm& form, const std::string& record)
+// A server address: the unset marker shows as an empty edit.
+bool ApplyServerAddress(TGpsConfForm& form, const char* name, const TFoundRecord& record)
 {
-    const std::vector<TScanField> f = ScanRecord(
-        record, "STRUNACONF=%d:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:"
-                "%X,%X:%X,%X:%X,%X");
-    if (f.size() == 33) {
-        form.STRUNAP->SetText(FromAnsi(Format("%u", unsigned(f[0].Int))));
-        ApplySensors(form, f, 1, "STRUNAA", "%X", "STRUNAF");
-    }
-    form.STRUNACONF->SetText(FromAnsi(record));
+    QString text = FromAnsi(record.Value());
+    if (text == QLatin1String(kUnsetAddress))
+        text.clear();
+    return SetEditText(form, name, text);
 }
 
-void ApplyIglaConf(TGpsConfForm& form, const std::string& record)
+} // namespace
+
+const std::vector<TDecoderKey>& DecoderKeys()
 {
-    const std::vector<TScanField> f = ScanRecord(
-        record, "IGLACONF=%d,%d:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:"
-                "%X,%X:%X,%X:%X,%X");
-    if (f.size() == 34) {
-        form.IGLAP->SetText(FromAnsi(Format("%u", unsigned(f[0].Int))));
-        form.IGLAPASSIVE->SetChecked(f[1].Int == 1);
-        ApplySensors(form, f, 2, "IGLAA", "%02X", "IGLAF");
-    }
-    form.IGLACONF->SetText(FromAnsi(record));
+    static const std::vector<TDecoderKey> keys = [] {
+        std::vector<TDecoderKey> all;
+        for (std::span<const TDecoderKey> block :
+             {DecoderKeysFrame(), DecoderKeysServers(), DecoderKeysInputs(), DecoderKeysCan()})
+            all.insert(all.end(), block.begin(), block.end());
+        return all;
+    }();
+    return keys;
 }
 
-// The keys in the decoder's order. Keys are added here as their pages are built.
-constexpr TDecoderKey kDecoderKeys[] = {
-    {"STRUNACONF=", ApplyStrunaConf},
-    {"IGLACONF=",   ApplyIglaConf},
-};
-
-}   // namespace
-
-bool TGpsConfForm::ApplyConfigText(const std::string& text)
+TDecoderKeyCount CountDecoderKeys()
 {
-    bool found = false;
-    for (const TDecoderKey& key : kDecoderKeys) {
-        const std::optional<std::string> record = FindConfigRecord(text, key.Key, kMaxRecordLength);
-        if (!record)
+    TDecoderKeyCount count;
+    for (const TDecoderKey& key : DecoderKeys())
+        ++(key.Apply ? count.Built : count.NotBuilt);
+    return count;
+}
+
+bool TGpsConfForm::ApplyConfigText(std::string_view text)
+{
+    // The connected terminal's identity stays as the terminal reported it.
+    const bool noTerminal = FCurrentDevice.Serial == 0 || FCurrentDevice.Serial == -1;
+    bool result = false;
+    for (const TDecoderKey& key : DecoderKeys()) {
+        std::optional<std::string> copied = FindConfigRecord(text, key.Key, kRecordLength);
+        if (!copied)
             continue;
-        found = true;
-        key.Apply(*this, *record);
+        const TFoundRecord record{text, std::move(*copied), std::char_traits<char>::length(key.Key)};
+        bool applied = false;
+        if (key.Apply && (key.Rule != TKeyRule::Identity || noTerminal))
+            applied = key.Apply(*this, record);
+        if (key.Rule != TKeyRule::AppliedOnly || applied)
+            result = true;
+        if (key.Then)
+            (this->*key.Then)(nullptr);
     }
-    return found;
+    return result;
+}
+
+bool ApplyHardwareKey(TGpsConfForm& form, const TFoundRecord& record)
+{
+    unsigned int mask = 0;
+    if (std::sscanf(record.Record.c_str(), "HARDWARE=%X;", &mask) != 1)
+        return false;
+    form.FHardwareMask = mask;
+    return true;
+}
+
+bool ApplyVersionKey(TGpsConfForm& form, const TFoundRecord& record)
+{
+    const std::string value(record.Value());
+    TVersionIdentity identity;
+    if (!ParseVersionIdentity(value, identity))
+        return false;
+    form.ShowVersionIdentity(FromAnsi(value), identity);
+    // Settings texts name HEXL and JUNT terminals, too, as having a
+    // receiver of their own.
+    if (form.FModelHexlJunt)
+        form.SetInternalGlonass(1);
+    return true;
+}
+
+bool ApplyIpKey(TGpsConfForm& form, const TFoundRecord& record)
+{
+    return ApplyServerAddress(form, "ip", record);
+}
+
+bool ApplyModem2IpKey(TGpsConfForm& form, const TFoundRecord& record)
+{
+    return ApplyServerAddress(form, "MODEM2IP", record);
 }

@@ -1,5 +1,7 @@
 #include "config/j1939_form.h"
 
+#include "config/decoderkeys_form.h"
+
 #include "config/recordtext.h"
 #include "core/services/codec.h"
 #include "core/frame/gpsconfform.h"
@@ -22,4 +24,14 @@ bool ApplyJ1939Record(TGpsConfForm& form, const TJ1939Block& block, const std::s
     for (int r = 0; r < rows.size() && r + 1 < grid->RowCount(); ++r)
         grid->SetCells(1, r + 1, rows[r]);
     return true;
+}
+
+bool ApplyCanParamsKey(TGpsConfForm& form, const TFoundRecord& record)
+{
+    return ApplyJ1939Record(form, CanParamsBlock(), record.Record);
+}
+
+bool ApplyNewCanParamsKey(TGpsConfForm& form, const TFoundRecord& record)
+{
+    return ApplyJ1939Record(form, NewCanParamsBlock(), record.Record);
 }

@@ -1,6 +1,8 @@
 // "MODBUS STRUNA+" and "RS232 ИГЛА": the records of the string sensors on the
 // Modbus and the RS-232 port, a period (and for RS-232 the passive switch),
 // then sixteen sensors of an address typed in hexadecimal and a channel mask.
+#include "config/configrecord.h"
+#include "config/decoderkeys_form.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/codec.h"
 #include "core/services/textformat.h"
@@ -205,3 +207,61 @@ constexpr TEventBinding Rs232IglaRows[] = {
     {"Button93",    TEventKind::Click,     &TGpsConfForm::Button93Click},
 };
 extern const TEventTable Rs232IglaEvents = Rs232IglaRows;
+
+namespace {
+
+// String sensors: a period (and for the RS-232 sensors a passive switch), then
+// sixteen sensors of an address and a channel mask from field first on. A
+// record that does not hold every field changes no sensor; the preview shows
+// the record either way.
+void ApplySensors(TGpsConfForm& form, const std::vector<TScanField>& f, size_t first, const char* addressPrefix,
+                  const char* addressFormat, const char* maskPrefix)
+{
+    for (int i = 0; i < 16; ++i) {
+        const auto address = unsigned(f[first + size_t(2 * i)].Int);
+        const auto mask = uint32_t(f[first + size_t(2 * i) + 1].Int);
+        if (auto* edit = Numbered<TEdit>(form, addressPrefix, i))
+            edit->SetText(FromAnsi(Format(addressFormat, address)));
+        if (auto* list = Numbered<TCheckListBox>(form, maskPrefix, i))
+            SetCheckedMask(*list, mask & 0xFFFF);
+    }
+}
+
+void ApplyStrunaConf(TGpsConfForm& form, const std::string& record)
+{
+    const std::vector<TScanField> f = ScanRecord(
+        record, "STRUNACONF=%d:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:"
+                "%X,%X:%X,%X:%X,%X");
+    if (f.size() == 33) {
+        form.STRUNAP->SetText(FromAnsi(Format("%u", unsigned(f[0].Int))));
+        ApplySensors(form, f, 1, "STRUNAA", "%X", "STRUNAF");
+    }
+    form.STRUNACONF->SetText(FromAnsi(record));
+}
+
+void ApplyIglaConf(TGpsConfForm& form, const std::string& record)
+{
+    const std::vector<TScanField> f = ScanRecord(
+        record, "IGLACONF=%d,%d:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:%X,%X:"
+                "%X,%X:%X,%X:%X,%X");
+    if (f.size() == 34) {
+        form.IGLAP->SetText(FromAnsi(Format("%u", unsigned(f[0].Int))));
+        form.IGLAPASSIVE->SetChecked(f[1].Int == 1);
+        ApplySensors(form, f, 2, "IGLAA", "%02X", "IGLAF");
+    }
+    form.IGLACONF->SetText(FromAnsi(record));
+}
+
+} // namespace
+
+bool ApplyStrunaConfKey(TGpsConfForm& form, const TFoundRecord& record)
+{
+    ApplyStrunaConf(form, record.Record);
+    return true;
+}
+
+bool ApplyIglaConfKey(TGpsConfForm& form, const TFoundRecord& record)
+{
+    ApplyIglaConf(form, record.Record);
+    return true;
+}

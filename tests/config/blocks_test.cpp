@@ -129,3 +129,25 @@ TEST(BlockLayouts, EntriesReadBackWhatTheyWrite)
 }
 
 } // namespace
+
+namespace {
+
+// The decoder hands each block's record to its reader.
+TEST_F(Blocks, TheDecoderPassesEachBlockToItsReader)
+{
+    std::vector<uint8_t> modbus(6);
+    TModbusExtEntry{0x01, 0x0010, 0x32, 100}.Write(modbus.data());
+    std::vector<uint8_t> can(11);
+    TCanExtEntry{0x18FEF100, 0xFF, 0x88, 2}.Write(can.data());
+    std::vector<uint8_t> j1939(282, 0xFF);
+    j1939[0] = 0x80;
+    j1939[1] = 0x0C;
+    const std::string text = "1234567:\tMODBUSEXT=" + Encode(modbus) + ";\tCANEXT=" + Encode(can) +
+                             ";\r\nCANPARAMS=" + Encode(j1939) + ";\r\n";
+    EXPECT_TRUE(form.ApplyConfigText(text));
+    EXPECT_EQ(Cell("MODBUSSENSOR", 1, 17), QStringLiteral("01"));
+    EXPECT_EQ(Cell("CANEXTGRID", 1, 1), QStringLiteral("18FEF100"));
+    EXPECT_EQ(Cell("CAN_PARAMS", 1, 1), QStringLiteral("12"));
+}
+
+} // namespace

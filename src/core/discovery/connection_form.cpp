@@ -102,12 +102,16 @@ bool TGpsConfForm::IdentifyTerminal(std::string answer)
     for (char& c : answer)
         if (c == '\r' || c == '\n')
             c = ';';
-    const QString text = QString::fromStdString(answer);
+    ShowVersionIdentity(QString::fromStdString(answer), identity);
+    UpdateVersionPanelsClick(nullptr);
+    return true;
+}
+
+void TGpsConfForm::ShowVersionIdentity(const QString& text, const TVersionIdentity& identity)
+{
     Panel16->SetCaption(QStringLiteral("Ver. ") + text);
     PanelFirmware->SetCaption(text);
     ApplyVersionIdentity(identity, FProfile);
     Panel16->SetFontColor(FHardwareGated ? QColor(0, 128, 0) : QColor(0, 0, 128));
     RefreshDependentCaptions();
-    UpdateVersionPanelsClick(nullptr);
-    return true;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 class TMemo;
 class TReadVersion;
@@ -262,6 +263,10 @@ public:
     // the firmware number, then the pages that firmware offers. False (and
     // nothing changed) for a version the tool does not know.
     bool IdentifyTerminal(std::string answer);
+    // A version that was taken apart: the version panels, the model flags
+    // and the firmware number, and the captions that depend on them; the
+    // pages are left as they are.
+    void ShowVersionIdentity(const QString& text, const TVersionIdentity& identity);
     void ClearDeviceStatus();
     // Waits for a running search pass to end (shut-down).
     void StopDeviceSearch();
@@ -446,9 +451,9 @@ public:
     void OpenClick(TObject* sender);
     void SaveAsClick(TObject* sender);
     void WMDropFiles(const QStringList& paths);
-    // Puts every configuration record of an 8-bit text into the controls;
-    // true when the text held at least one known key.
-    bool ApplyConfigText(const std::string& text);
+    // Puts a text of configuration records into the window's controls; true
+    // when the text held at least one key the decoder knows.
+    bool ApplyConfigText(std::string_view text);
 
     // Display lines of the device-record list.
     QStringList FRecordLines;
