@@ -2,6 +2,7 @@
 // terminals, the merge, and the connection of the one terminal found.
 #include "common/scopedclock.h"
 #include "common/quietwatch.h"
+#include "common/searchtick.h"
 #include "common/simlink.h"
 #include "core/discovery/devicenotice.h"
 #include "core/discovery/finddevice_form.h"
@@ -15,17 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// One tick of the search timer, and the pass it started run to its end.
-void Tick(TGpsConfForm& form)
-{
-    form.FindDevTimerTimer(form.FindDevTimer);
-    QElapsedTimer t;
-    t.start();
-    while (ReadVersionThread.load() && t.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::processEvents();
-}
 
 QStringList Lines(TGpsConfForm& form)
 {
@@ -55,7 +45,7 @@ protected:
 TEST_P(Discovery, FoundConnectedUnpluggedAndLost)
 {
     TSimLink sim(GetParam());
-    Tick(form);
+    SearchTick(form);
     const char* driver = GetParam() == TSimBranch::Ftdi ? "FTDI" : "MV";
     EXPECT_TRUE(Logged(form, "Search..."));
     EXPECT_TRUE(Logged(form, QString("Device 1234567 is connected. Driver %1, firmware version JUNT-12.84;").arg(driver)));
@@ -76,7 +66,7 @@ TEST_P(Discovery, FoundConnectedUnpluggedAndLost)
     form.WMDeviceChange();
     EXPECT_EQ(Lines(form).last(), "Update device list...");
     EXPECT_EQ(form.FindDevTimer->Tag(), 10);
-    Tick(form);
+    SearchTick(form);
     EXPECT_TRUE(Logged(form, "Device is disconnected"));
     EXPECT_EQ(form.FCurrentDevice.Serial, 0);
     EXPECT_EQ(form.FCurrentDevice.DeviceId, 255);
@@ -98,7 +88,7 @@ TEST_P(Discovery, TerminalGoneWithoutDeviceEventIsNoticed)
     QuietDeviceWatch(form);
     form.FDeviceNotice->CheckListedDevices(); // what is listed now, the simulator's port among it
     form.FindDevTimer->SetEnabled(false); // ticks by hand
-    Tick(form);
+    SearchTick(form);
     ASSERT_TRUE(form.Button5->Enabled());
     form.FindDevTimer->SetEnabled(true);
     form.FindDevTimerTimer(form.FindDevTimer);
@@ -110,7 +100,7 @@ TEST_P(Discovery, TerminalGoneWithoutDeviceEventIsNoticed)
     sim.Unplug(); // the simulator ends: its port goes, no device event comes
     form.FDeviceNotice->CheckListedDevices();
     EXPECT_EQ(Lines(form).last(), "Update device list...");
-    Tick(form);
+    SearchTick(form);
     EXPECT_TRUE(Logged(form, "Device is disconnected"));
     EXPECT_EQ(form.FConnectedSerial, 0);
     EXPECT_EQ(form.SerNum->Caption(), "Number");
@@ -125,7 +115,7 @@ TEST_P(Discovery, ProtectedTerminalIsConnectedAsLock)
     p.protectionLevel = 1;
     p.password = "Zx9Yw8Vu";
     TSimLink sim(GetParam(), p);
-    Tick(form);
+    SearchTick(form);
     EXPECT_TRUE(Logged(form, QString("Device 1234567 is connected. Driver %1, firmware version ?????")
                                  .arg(GetParam() == TSimBranch::Ftdi ? "FTDI" : "MV")));
     EXPECT_EQ(form.FCurrentDevice.Firmware.Family, "LOCK");
@@ -143,7 +133,7 @@ TEST(DiscoveryCases, NothingAttached)
     qunsetenv("ZD_FAKE_FTDI_PORTS");
     TGpsConfForm form;
     form.FLanguage = 1;
-    Tick(form);
+    SearchTick(form);
     EXPECT_EQ(Lines(form).mid(Lines(form).size() - 2), QStringList({"Search...", "New devices are not found"}));
     form.FindDevTimer->SetEnabled(true);
     form.FindDevTimerTimer(form.FindDevTimer);
@@ -159,7 +149,7 @@ TEST(DiscoveryCases, UnsupportedModelIsRejected)
     TSimLink sim(TSimBranch::Zdusb, p);
     TGpsConfForm form;
     form.FLanguage = 1;
-    Tick(form);
+    SearchTick(form);
     EXPECT_TRUE(Logged(form, "Device not supported"));
     EXPECT_TRUE(Logged(form, "Firmware version KOLT-1.10;"));
     EXPECT_TRUE(form.FDeviceList.empty());
@@ -188,7 +178,7 @@ TEST(DiscoveryCases, ShippedSimulatorProfilesConnect)
         TGpsConfForm form;
         form.FLanguage = 1;
         form.CheckFirmware->SetChecked(false);
-        Tick(form);
+        SearchTick(form);
         EXPECT_TRUE(Logged(form, QString("Device 1234567 is connected. Driver MV, firmware version %1").arg(c.version)))
             << c.file;
         EXPECT_EQ(form.FCurrentDevice.Serial, 1234567) << c.file;
@@ -209,7 +199,7 @@ TEST(DiscoveryCases, TwoTerminalsConnectNone)
     qputenv("ZDUSB_PORTS", QByteArray::fromStdString(ta.SlavePath() + "=1111111:" + tb.SlavePath() + "=2222222"));
     TGpsConfForm form;
     form.FLanguage = 1;
-    Tick(form);
+    SearchTick(form);
     EXPECT_TRUE(Logged(form, "Device 1111111 is connected. Driver MV, firmware version JUNT-12.84;"));
     EXPECT_TRUE(Logged(form, "Device 2222222 is connected. Driver MV, firmware version JUNT-12.84;"));
     EXPECT_EQ(form.FDeviceList.size(), 2u);
@@ -227,7 +217,7 @@ TEST(DiscoveryCases, UnstableFirmwareWarning)
         TSimLink sim(TSimBranch::Zdusb, p);
         TGpsConfForm form;
         form.CheckFirmware->SetChecked(false);
-        Tick(form);
+        SearchTick(form);
         EXPECT_EQ(form.FCurrentDevice.Serial, 1234567);
         const TDialogCall* call = dialogs->Last(TDialogCall::Message);
         const bool warned = call && call->text.contains(QString::fromUtf8("нестабильна"));
@@ -259,7 +249,7 @@ TEST(DiscoveryCases, DroppedPassStillNoticesTheLostTerminal)
     TGpsConfForm form;
     form.FLanguage = 1;
     QuietDeviceWatch(form);
-    Tick(form);
+    SearchTick(form);
     ASSERT_EQ(form.FCurrentDevice.Serial, 1234567);
 
     // the terminal goes; a device that never answers comes (through the D2XX
@@ -273,7 +263,7 @@ TEST(DiscoveryCases, DroppedPassStillNoticesTheLostTerminal)
     qputenv("ZD_FAKE_FTDI_PORTS", QByteArray::fromStdString(silent.SlavePath() + "=7777777@7"));
     TScopedVirtualClock time;
     form.WMDeviceChange();
-    Tick(form);
+    SearchTick(form);
     qunsetenv("ZD_FAKE_FTDI_PORTS");
     EXPECT_TRUE(Logged(form, "Device is disconnected"));
     EXPECT_EQ(form.FCurrentDevice.Serial, 0);

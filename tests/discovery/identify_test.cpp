@@ -1,6 +1,7 @@
 // The terminal found on USB fits the window to itself: its firmware and model
 // decide the pages from the moment it is connected.
 #include "common/quietwatch.h"
+#include "common/searchtick.h"
 #include "common/simlink.h"
 #include "core/discovery/finddevice_form.h"
 #include "core/frame/gpsconfform.h"
@@ -12,16 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Tick(TGpsConfForm& form)
-{
-    form.FindDevTimerTimer(form.FindDevTimer);
-    QElapsedTimer t;
-    t.start();
-    while (ReadVersionThread.load() && t.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::processEvents();
-}
 
 bool PageShown(const TGpsConfForm& f, const char* caption)
 {
@@ -46,7 +37,7 @@ TEST(Identify, OldAndNewTerminalsOneAfterTheOther)
     QuietDeviceWatch(form);
     {
         TSimLink sim(TSimBranch::Zdusb, Terminal("DURM-9.50;"));
-        Tick(form);
+        SearchTick(form);
         ASSERT_EQ(form.FConnectedSerial, 1234567);
         EXPECT_EQ(form.FFirmwareNumber, 950);
         EXPECT_EQ(form.Panel16->Caption(), QStringLiteral("Ver. DURM-9.50;"));
@@ -58,12 +49,12 @@ TEST(Identify, OldAndNewTerminalsOneAfterTheOther)
         EXPECT_EQ(form.RS232MODE->Items().Count(), 3);
         sim.Unplug();
         form.WMDeviceChange();
-        Tick(form);
+        SearchTick(form);
         ASSERT_EQ(form.FConnectedSerial, 0);
     }
     TSimLink sim(TSimBranch::Zdusb, Terminal("HEXL-12.84;", "1234568"));
     form.WMDeviceChange(); // plugged in
-    Tick(form);
+    SearchTick(form);
     ASSERT_EQ(form.FConnectedSerial, 1234568);
     EXPECT_EQ(form.FFirmwareNumber, 1284);
     EXPECT_TRUE(form.FModelHexlJunt);

@@ -1,6 +1,7 @@
 // The page tree an old and a new simulated terminal leave, connected as the
 // tool connects them, pictured for review (scripts/screenshots).
 #include "common/quietwatch.h"
+#include "common/searchtick.h"
 #include "common/simlink.h"
 #include "core/discovery/finddevice_form.h"
 #include "core/frame/gpsconfform.h"
@@ -32,12 +33,7 @@ TEST(TerminalTrees, TreeScreenshots)
         form.show();
         form.N5Click(form.N5);
         TSimLink sim(TSimBranch::Zdusb, profile);
-        form.FindDevTimerTimer(form.FindDevTimer);
-        QElapsedTimer t;
-        t.start();
-        while (ReadVersionThread.load() && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::processEvents();
+        SearchTick(form);
         ASSERT_EQ(form.FConnectedSerial, 1234567) << name;
         form.TreeView1->expandAll();
         QCoreApplication::processEvents();
