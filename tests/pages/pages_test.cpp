@@ -3,6 +3,7 @@
 // group's pages the texts the catalogue lists. A group G has its inventory
 // in docs/inventory/G.tsv, its caption rows in src/lang/captions/G.json and
 // the texts expected on its controls in tests/pages/G_captions.tsv.
+#include "common/pageshot.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/programdir.h"
 #include "lang/captionapplier_form.h"
@@ -128,10 +129,9 @@ TEST_P(PagesTest, BothCaptionSetsGiveTheCataloguedTexts)
 // Pictures of the pages for review; only when a folder is named.
 TEST_P(PagesTest, PageScreenshots)
 {
-    const QString dir = qEnvironmentVariable("ZD_PAGE_SHOTS");
+    const QString dir = PageShotFolder();
     if (dir.isEmpty())
         GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
-    QDir().mkpath(dir);
     TGpsConfForm form;
     form.resize(1280, 700);
     form.show();
@@ -150,17 +150,8 @@ TEST_P(PagesTest, PageScreenshots)
     for (int language : {0, 1}) {
         language == 0 ? form.N5Click(nullptr) : form.English1Click(nullptr);
         for (const QString& name : sheets) {
-            auto* page = form.findChild<TTabSheet*>(name);
-            form.PageControl1->setCurrentWidget(page);
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-            const QString file = QStringLiteral("%1/%2_%3.png").arg(dir, name, language == 0 ? "ru" : "en");
-            // The whole content at the page area's width, as scrolling shows it.
-            auto* content = page->findChild<QWidget*>(name + QStringLiteral("Content"));
-            ASSERT_NE(content, nullptr) << name.toStdString();
-            const QSize hint = content->minimumSizeHint();
-            content->resize(qMax(hint.width(), 730), hint.height());
-            EXPECT_TRUE(content->grab().save(file)) << file.toStdString();
+            const QString file = QStringLiteral("%1_%2").arg(name, language == 0 ? "ru" : "en");
+            EXPECT_TRUE(SavePageShot(form, name, dir, file)) << file.toStdString();
         }
     }
 }

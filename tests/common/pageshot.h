@@ -1,0 +1,37 @@
+// Pictures of one page for review (scripts/screenshots): the whole content at
+// the page area's width, as scrolling shows it. Only when ZD_PAGE_SHOTS names
+// a folder; tests that picture pages after a behaviour ran call this.
+#pragma once
+
+#include "core/frame/gpsconfform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+
+// The folder pictures go into, or empty when none is asked for.
+inline QString PageShotFolder()
+{
+    const QString dir = qEnvironmentVariable("ZD_PAGE_SHOTS");
+    if (!dir.isEmpty())
+        QDir().mkpath(dir);
+    return dir;
+}
+
+// Saves page `sheet` of a shown form as <folder>/<file>.png; false when it
+// could not.
+inline bool SavePageShot(TGpsConfForm& form, const QString& sheet, const QString& folder, const QString& file)
+{
+    auto* page = form.findChild<TTabSheet*>(sheet);
+    if (!page)
+        return false;
+    form.PageControl1->setCurrentWidget(page);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    auto* content = page->findChild<QWidget*>(sheet + QStringLiteral("Content"));
+    if (!content)
+        return false;
+    const QSize hint = content->minimumSizeHint();
+    content->resize(qMax(hint.width(), 730), hint.height());
+    return content->grab().save(QStringLiteral("%1/%2.png").arg(folder, file));
+}
