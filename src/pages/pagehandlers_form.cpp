@@ -34,3 +34,11 @@ void TGpsConfForm::CheckBoxIRMAClick(TObject*) {}
 void TGpsConfForm::MODBUSSENSORClick(TObject*) {}
 void TGpsConfForm::CANEXTGRIDClick(TObject*) {}
 void TGpsConfForm::VINChange(TObject*) {}
+// Filled by the CAN page's work.
+void TGpsConfForm::CANSPEEDChange(TObject*) {}
+// Filled by the data grouping page's work.
+void TGpsConfForm::RecordsCleanClick(TObject*) {}
+// Filled by the 1-Wire page's work.
+void TGpsConfForm::TEMPERPERIODChange(TObject*) {}
+// Filled by the RS-485 page's work.
+void TGpsConfForm::speed485Change(TObject*) {}

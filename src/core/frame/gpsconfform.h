@@ -398,6 +398,11 @@ public:
     void UpdateOperatorsClick(TObject* sender);
     void CheckListBoxCam1Click(TObject* sender);
     void DRVACCELPOROGChange(TObject* sender);
+    // Handlers the decoder runs after setting their pages' controls.
+    void CANSPEEDChange(TObject* sender);
+    void RecordsCleanClick(TObject* sender);
+    void TEMPERPERIODChange(TObject* sender);
+    void speed485Change(TObject* sender);
     // Interface modes (CAN, RS-232, second RS-485, tachograph, receiver source).
     void CANMODEClick(TObject* sender);
     void CanSimpleCheckClick(TObject* sender);
