@@ -42,3 +42,21 @@ void TGpsConfForm::RecordsCleanClick(TObject*) {}
 void TGpsConfForm::TEMPERPERIODChange(TObject*) {}
 // Filled by the RS-485 page's work.
 void TGpsConfForm::speed485Change(TObject*) {}
+// Filled by their pages' work: the reserve, second-modem and parallel server
+// boxes, the RS-485 options, the record options, the Iridium composer, the
+// Modbus temperature sensors, stop detection, the Modbus port format and the
+// driving-quality preset.
+void TGpsConfForm::RESSERVClick(TObject*) {}
+void TGpsConfForm::CheckBox14Click(TObject*) {}
+void TGpsConfForm::PARALLELSERVClick(TObject*) {}
+void TGpsConfForm::HISENSEClick(TObject*) {}
+void TGpsConfForm::CheckBoxTNClick(TObject*) {}
+void TGpsConfForm::FullOnlineClick(TObject*) {}
+void TGpsConfForm::IRIDTransferPeriodClick(TObject*) {}
+void TGpsConfForm::CheckBoxMB5Click(TObject*) {}
+void TGpsConfForm::CheckBoxMB6Click(TObject*) {}
+void TGpsConfForm::CheckBoxMB7Click(TObject*) {}
+void TGpsConfForm::CheckBoxMB8Click(TObject*) {}
+void TGpsConfForm::StopDetectBoxChange(TObject*) {}
+void TGpsConfForm::MODBUSFORMATChange(TObject*) {}
+void TGpsConfForm::Button91Click(TObject*) {}

@@ -3,6 +3,7 @@
 // file, a text of every key at an odd value, and the registry rows built.
 #include "config/decoderkeys_form.h"
 #include "core/frame/snapshot_form.h"
+#include "common/goldenfile.h"
 #include "keys_fixture.h"
 
 #include <QDir>
@@ -95,17 +96,7 @@ void ExpectGolden(const char* name, const QStringList& before, const QStringList
         if (!old.contains(line) && !line.startsWith(QLatin1String("HistoryMemo.")) &&
             !line.startsWith(QLatin1String("StatusBar.")))
             changed << line;
-    const QString path = GoldenPath(name);
-    if (qEnvironmentVariableIntValue("ZD_UPDATE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(path).path());
-        QString error;
-        ASSERT_TRUE(WriteSnapshotFile(path, changed, &error)) << error.toStdString();
-        return;
-    }
-    QString error;
-    const std::optional<QStringList> golden = ReadSnapshotFile(path, &error);
-    ASSERT_TRUE(golden) << error.toStdString();
-    EXPECT_TRUE(*golden == changed) << name << ":\n" << SnapshotDiff(*golden, changed).toStdString();
+    ExpectGoldenFile(GoldenPath(name), changed);
 }
 
 std::set<std::string> KeysOf(const char* text)

@@ -4,6 +4,7 @@
 // rewrites the files; a changed file is reviewed before it is committed.
 #include "core/frame/gpsconfform.h"
 #include "core/frame/snapshot_form.h"
+#include "common/goldenfile.h"
 #include "vcl/dialogs_fake.h"
 
 #include <QDir>
@@ -20,17 +21,7 @@ QString GoldenPath(const char* name)
 // Compares the lines with the golden file, or writes them when asked to.
 void ExpectGolden(const char* name, const QStringList& lines)
 {
-    const QString path = GoldenPath(name);
-    if (qEnvironmentVariableIntValue("ZD_UPDATE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(path).path());
-        QString error;
-        ASSERT_TRUE(WriteSnapshotFile(path, lines, &error)) << error.toStdString();
-        return;
-    }
-    QString error;
-    const std::optional<QStringList> golden = ReadSnapshotFile(path, &error);
-    ASSERT_TRUE(golden) << error.toStdString();
-    EXPECT_TRUE(*golden == lines) << name << ":\n" << SnapshotDiff(*golden, lines).toStdString();
+    ExpectGoldenFile(GoldenPath(name), lines);
 }
 
 void Section(QStringList& out, const QString& title, const QStringList& before, const QStringList& after)

@@ -18,12 +18,22 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TMemo;
 class TReadVersion;
 class TDeviceNotice;
 class TStatusBar;
 using TObject = QObject;
+
+// One operator preset of "operators.ini" (8-bit texts).
+struct TOperatorPreset {
+    std::string Name;
+    std::string Apn;
+    std::string User;
+    std::string Password;
+    std::string Ussd;
+};
 
 class TGpsConfForm : public QMainWindow, public TGpsConfFormControls {
     Q_OBJECT
@@ -425,6 +435,21 @@ public:
     void ComboBoxFA6Change(TObject* sender);
     void ComboBoxFA7Change(TObject* sender);
     void ComboBoxFA8Change(TObject* sender);
+    // Page handlers the decoder runs after its keys set their controls.
+    void RESSERVClick(TObject* sender);
+    void CheckBox14Click(TObject* sender);
+    void PARALLELSERVClick(TObject* sender);
+    void HISENSEClick(TObject* sender);
+    void CheckBoxTNClick(TObject* sender);
+    void FullOnlineClick(TObject* sender);
+    void IRIDTransferPeriodClick(TObject* sender);
+    void CheckBoxMB5Click(TObject* sender);
+    void CheckBoxMB6Click(TObject* sender);
+    void CheckBoxMB7Click(TObject* sender);
+    void CheckBoxMB8Click(TObject* sender);
+    void StopDetectBoxChange(TObject* sender);
+    void MODBUSFORMATChange(TObject* sender);
+    void Button91Click(TObject* sender);
 
     // Command composers: each rebuilds its page's record in the preview edit
     // beside the decode, copy and clear buttons.
@@ -443,6 +468,11 @@ public:
 
     // The model's own receiver flag as the firmware rule found it on entry.
     int FModelGlonass = 0;
+    // Operator presets from "operators.ini", in file order (8-bit texts); the
+    // operator lists hold their names and then the item "other", whose index
+    // is the preset count.
+    std::vector<TOperatorPreset> FOperatorPresets;
+    int FOperatorPresetCount = 0;
 
     // ======================================================================
     // Configuration text and the device database (src/config)
