@@ -224,17 +224,14 @@ TEST_F(Decoder, ATextWithoutKnownKeysChangesNothingAndReturnsFalse)
     EXPECT_EQ(LogLines(), lines);
 }
 
-TEST_F(Decoder, KeysNotDecodedYetCountAsFoundAndTouchNothing)
+TEST(DecoderRegistry, EveryKeyIsDecoded)
 {
-    std::string text;
+    std::vector<std::string> notBuilt;
     for (const TDecoderKey& row : DecoderKeys())
         if (!row.Apply)
-            text += std::string(row.Key) + "1;\r\n";
-    const QStringList before = FormSnapshot(*form);
-    const int lines = LogLines();
-    EXPECT_TRUE(form->ApplyConfigText(text));
-    EXPECT_EQ(SnapshotDiff(before, FormSnapshot(*form)), QString());
-    EXPECT_EQ(LogLines(), lines);
+            notBuilt.push_back(row.Key);
+    EXPECT_EQ(notBuilt, std::vector<std::string>{});
+    EXPECT_EQ(CountDecoderKeys().NotBuilt, 0);
 }
 
 TEST_F(Decoder, TheIdentityIsTakenOnlyWhileNoTerminalIsCurrent)
