@@ -3,19 +3,12 @@
 // keeps its place in the order of the calls.
 #include "core/frame/gpsconfform.h"
 
-void TGpsConfForm::OperatorReadClick(TObject*) {}
-void TGpsConfForm::WriteMethodChange(TObject*) {}
-void TGpsConfForm::OperatorListChange(TObject*) {}
-void TGpsConfForm::Edit1Change(TObject*) {}
-void TGpsConfForm::Edit11Change(TObject*) {}
 void TGpsConfForm::ButtonResetClick(TObject*) {}
 void TGpsConfForm::temper1chClick(TObject*) {}
 void TGpsConfForm::iButton1chClick(TObject*) {}
 void TGpsConfForm::LLS1Click(TObject*) {}
-void TGpsConfForm::RoamApnBoxClick(TObject*) {}
 void TGpsConfForm::OnlyTempClick(TObject*) {}
 void TGpsConfForm::ButtonSwitchingClick(TObject*) {}
-void TGpsConfForm::UpdateOperatorsClick(TObject*) {}
 void TGpsConfForm::CheckListBoxCam1Click(TObject*) {}
 void TGpsConfForm::DRVACCELPOROGChange(TObject*) {}
 void TGpsConfForm::EVENT_PLUS7Click(TObject*) {}
@@ -31,6 +24,8 @@ void TGpsConfForm::AnalogWrite1Click(TObject*) {}
 void TGpsConfForm::AnalogWrite2Click(TObject*) {}
 void TGpsConfForm::iButtonCheckClick(TObject*) {}
 void TGpsConfForm::CheckBoxIRMAClick(TObject*) {}
-void TGpsConfForm::MODBUSSENSORClick(TObject*) {}
 void TGpsConfForm::CANEXTGRIDClick(TObject*) {}
 void TGpsConfForm::VINChange(TObject*) {}
+// The RS-485 speed list keeps the other speed lists in step; filled by the
+// settings interlocks' work.
+void TGpsConfForm::speed485Change(TObject*) {}
