@@ -374,3 +374,37 @@ TEST_F(SimPages, MirrorAfterListsSetFromCode)
 }
 
 }   // namespace
+
+namespace {
+
+// Start-up with no "operators.ini" and with a damaged one: the window comes
+// up, the file holds the built-in operators, only the damaged one is logged
+// about, and the settings file keeps what it had.
+TEST_F(FrameTest, StartsWithNoOrDamagedOperatorsFile)
+{
+    WriteQuietSettings();
+    const QString path = ProgramPath("operators.ini");
+    static const char bytes[] = "OperatorsNum\x00\xff\r\n[COMMON\r\nOperatorsNum=four\r\n[OPERATOR7]\r\nNAME=Own\r\n";
+    const QByteArray damaged(bytes, sizeof bytes - 1);
+    for (const bool present : {false, true}) {
+        QFile::remove(path);
+        if (present)
+            WriteFile("operators.ini", damaged);
+        TGpsConfForm form;
+        form.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.FOperatorPresetCount, 4) << present;
+        EXPECT_EQ(form.OperatorList->Items().Count(), 5);
+        const TIniFile ini(path);
+        EXPECT_EQ(ini.ReadInteger("COMMON", "OperatorsNum", 0), 4);
+        EXPECT_EQ(ini.ReadString("OPERATOR4", "NAME", ""), "Tele2");
+        EXPECT_EQ(ini.ReadString("OPERATOR7", "NAME", ""), present ? "Own" : "");
+        // the settings file chooses Russian
+        EXPECT_EQ(form.HistoryMemo->Lines().Text().contains(QString::fromUtf8("не содержит числа операторов")), present);
+        form.close();
+    }
+    EXPECT_TRUE(FileBytes(SettingsFilePath()).contains("LastVornDB=quiet.zdb"));
+}
+
+}   // namespace
