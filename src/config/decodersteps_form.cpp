@@ -1,4 +1,5 @@
 #include "config/decodersteps_form.h"
+#include "pages/operatorpresets.h"
 
 #include "core/frame/gpsconfform.h"
 #include "core/services/codec.h"
@@ -73,16 +74,9 @@ void ApplyQuotedApn(TGpsConfForm& form, const TQuotedApn& apn, const char* apnEd
     SetControlText(form, apnEdit, FromAnsi(apn.Apn));
     SetControlText(form, userEdit, orEmpty(apn.User));
     SetControlText(form, passwordEdit, orEmpty(apn.Password));
-    const std::string a = ToAnsi(ControlText(form, apnEdit));
-    const std::string u = ToAnsi(ControlText(form, userEdit));
-    const std::string p = ToAnsi(ControlText(form, passwordEdit));
-    int choice = form.FOperatorPresetCount;
-    for (int i = 0; i < form.FOperatorPresetCount && i < int(form.FOperatorPresets.size()); ++i) {
-        const TOperatorPreset& preset = form.FOperatorPresets[size_t(i)];
-        if (preset.Apn == a && preset.User == u && preset.Password == p) {
-            choice = i;
-            break;
-        }
-    }
+    const int presets = std::min(form.FOperatorPresetCount, int(form.FOperatorPresets.size()));
+    const int choice = MatchOperatorPreset({form.FOperatorPresets.begin(), form.FOperatorPresets.begin() + presets},
+                                           ControlText(form, apnEdit), ControlText(form, userEdit),
+                                           ControlText(form, passwordEdit));
     SetControlIndex(form, operatorList, choice);
 }

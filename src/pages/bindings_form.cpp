@@ -3,6 +3,7 @@
 #include "vcl/checklst.h"
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
+#include "vcl/grids.h"
 #include "vcl/menus.h"
 #include "vcl/spin.h"
 #include "vcl/stdctrls.h"
@@ -19,12 +20,23 @@ bool SetOn(QObject* object, TNotifyEvent C::*member, const TNotifyEvent& handler
     return true;
 }
 
+// A click into a grid is the choice of a cell.
+bool SetGridClick(QObject* o, const TNotifyEvent& h)
+{
+    auto* grid = qobject_cast<TStringGrid*>(o);
+    if (!grid)
+        return false;
+    grid->OnSelectCell = [h](TObject* sender, int, int, bool&) { h(sender); };
+    return true;
+}
+
 bool SetClick(QObject* o, const TNotifyEvent& h)
 {
     return SetOn(o, &TButton::OnClick, h) || SetOn(o, &TCheckBox::OnClick, h) ||
            SetOn(o, &TRadioButton::OnClick, h) || SetOn(o, &TRadioGroup::OnClick, h) ||
            SetOn(o, &TPanel::OnClick, h) || SetOn(o, &TLabel::OnClick, h) || SetOn(o, &TImage::OnClick, h) ||
-           SetOn(o, &TListBox::OnClick, h) || SetOn(o, &TTreeView::OnClick, h) || SetOn(o, &TMenuItem::OnClick, h);
+           SetOn(o, &TListBox::OnClick, h) || SetOn(o, &TTreeView::OnClick, h) || SetOn(o, &TMenuItem::OnClick, h) ||
+           SetGridClick(o, h);
 }
 
 bool SetChange(QObject* o, const TNotifyEvent& h)
@@ -53,6 +65,12 @@ bool SetEvent(QObject* o, TEventKind kind, const TNotifyEvent& h)
     case TEventKind::Change: return SetChange(o, h);
     case TEventKind::ClickCheck: return SetOn(o, &TCheckListBox::OnClickCheck, h);
     case TEventKind::Timer: return SetOn(o, &TTimer::OnTimer, h);
+    case TEventKind::Exit:
+        if (auto* grid = qobject_cast<TStringGrid*>(o)) {
+            grid->OnExit = h;
+            return true;
+        }
+        return false;
     case TEventKind::MouseEnter:
     case TEventKind::MouseLeave:
         return SetPointer<TLabel>(o, kind, h) || SetPointer<TPanel>(o, kind, h) || SetPointer<TImage>(o, kind, h);
@@ -69,6 +87,7 @@ const char* EventName(TEventKind kind)
     case TEventKind::Timer: return "OnTimer";
     case TEventKind::MouseEnter: return "OnMouseEnter";
     case TEventKind::MouseLeave: return "OnMouseLeave";
+    case TEventKind::Exit: return "OnExit";
     }
     return "?";
 }
@@ -94,8 +113,8 @@ std::span<const TEventTable* const> PageEventTables()
     static const TEventTable* const tables[] = {
         &SimpleViewEvents, &GsmSim2Events,    &RecordingEvents,       &ServerEvents,      &Inputs14Events,
         &Inputs58Events,   &AnalogInputsEvents, &RpmHighzInputEvents, &ComplexEventsEvents, &BluetoothEvents,
-        &Rs485Events,      &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckGsmEvents,     &CheckGpsEvents,
-        &AccelerometerEvents, &AboutEvents,
+        &Rs485Events,      &ModbusEvents,     &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckGsmEvents,     &CheckGpsEvents,
+        &AccelerometerEvents, &AboutEvents, &GsmSim1Events, &RoamingEvents, &ControlPointsEvents, &MiscEvents,
     };
     return tables;
 }

@@ -8,7 +8,7 @@ class QObject;
 class TGpsConfForm;
 using TObject = QObject;
 
-enum class TEventKind { Click, Change, ClickCheck, Timer, MouseEnter, MouseLeave };
+enum class TEventKind { Click, Change, ClickCheck, Timer, MouseEnter, MouseLeave, Exit };
 
 using TFormHandler = void (TGpsConfForm::*)(TObject* sender);
 
@@ -39,6 +39,7 @@ extern const TEventTable RpmHighzInputEvents;
 extern const TEventTable ComplexEventsEvents;
 extern const TEventTable BluetoothEvents;
 extern const TEventTable Rs485Events;
+extern const TEventTable ModbusEvents;
 extern const TEventTable ModbusStrunaEvents;
 extern const TEventTable Rs232Events;
 extern const TEventTable Rs232IglaEvents;
@@ -50,3 +51,7 @@ extern const TEventTable CheckGsmEvents;
 extern const TEventTable CheckGpsEvents;
 extern const TEventTable AccelerometerEvents;
 extern const TEventTable AboutEvents;
+extern const TEventTable GsmSim1Events;
+extern const TEventTable RoamingEvents;
+extern const TEventTable ControlPointsEvents;
+extern const TEventTable MiscEvents;

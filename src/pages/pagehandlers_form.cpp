@@ -3,19 +3,12 @@
 // keeps its place in the order of the calls.
 #include "core/frame/gpsconfform.h"
 
-void TGpsConfForm::OperatorReadClick(TObject*) {}
-void TGpsConfForm::WriteMethodChange(TObject*) {}
-void TGpsConfForm::OperatorListChange(TObject*) {}
-void TGpsConfForm::Edit1Change(TObject*) {}
-void TGpsConfForm::Edit11Change(TObject*) {}
 void TGpsConfForm::ButtonResetClick(TObject*) {}
 void TGpsConfForm::temper1chClick(TObject*) {}
 void TGpsConfForm::iButton1chClick(TObject*) {}
 void TGpsConfForm::LLS1Click(TObject*) {}
-void TGpsConfForm::RoamApnBoxClick(TObject*) {}
 void TGpsConfForm::OnlyTempClick(TObject*) {}
 void TGpsConfForm::ButtonSwitchingClick(TObject*) {}
-void TGpsConfForm::UpdateOperatorsClick(TObject*) {}
 void TGpsConfForm::CheckListBoxCam1Click(TObject*) {}
 void TGpsConfForm::DRVACCELPOROGChange(TObject*) {}
 void TGpsConfForm::EVENT_PLUS7Click(TObject*) {}
@@ -31,7 +24,6 @@ void TGpsConfForm::AnalogWrite1Click(TObject*) {}
 void TGpsConfForm::AnalogWrite2Click(TObject*) {}
 void TGpsConfForm::iButtonCheckClick(TObject*) {}
 void TGpsConfForm::CheckBoxIRMAClick(TObject*) {}
-void TGpsConfForm::MODBUSSENSORClick(TObject*) {}
 void TGpsConfForm::CANEXTGRIDClick(TObject*) {}
 void TGpsConfForm::VINChange(TObject*) {}
 // Filled by the CAN page's work.
@@ -46,10 +38,8 @@ void TGpsConfForm::speed485Change(TObject*) {}
 // boxes, the RS-485 options, the record options, the Iridium composer, the
 // Modbus temperature sensors, stop detection, the Modbus port format and the
 // driving-quality preset.
-void TGpsConfForm::RESSERVClick(TObject*) {}
 void TGpsConfForm::CheckBox14Click(TObject*) {}
 void TGpsConfForm::PARALLELSERVClick(TObject*) {}
-void TGpsConfForm::HISENSEClick(TObject*) {}
 void TGpsConfForm::CheckBoxTNClick(TObject*) {}
 void TGpsConfForm::FullOnlineClick(TObject*) {}
 void TGpsConfForm::IRIDTransferPeriodClick(TObject*) {}
@@ -58,5 +48,4 @@ void TGpsConfForm::CheckBoxMB6Click(TObject*) {}
 void TGpsConfForm::CheckBoxMB7Click(TObject*) {}
 void TGpsConfForm::CheckBoxMB8Click(TObject*) {}
 void TGpsConfForm::StopDetectBoxChange(TObject*) {}
-void TGpsConfForm::MODBUSFORMATChange(TObject*) {}
 void TGpsConfForm::Button91Click(TObject*) {}

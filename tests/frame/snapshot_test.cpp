@@ -142,8 +142,9 @@ TEST_F(WindowSnapshot, FreshWindowsAgreeAndEachChangeShowsAsItsOwnLines)
         std::function<void()> change;
         QString diff;
     } cases[] = {
-        {"edit text", [&] { form.FindControl<TEdit>("Edit11")->SetText("a|b\nc"); },
-         "- Edit11.Text=\n+ Edit11.Text=a\\|b\\nc"},
+        // A field no other control follows.
+        {"edit text", [&] { form.FindControl<TEdit>("SMSFORMAT")->SetText("a|b\nc"); },
+         "- SMSFORMAT.Text=\n+ SMSFORMAT.Text=a\\|b\\nc"},
         {"check", [&] { form.FindControl<TRadioButton>("CheckBox1")->SetChecked(true); },
          "- CheckBox1.Checked=0\n+ CheckBox1.Checked=1"},
         // A drop-down list chosen from code runs no handler.

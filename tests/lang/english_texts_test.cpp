@@ -50,6 +50,7 @@ const Kept KeptRussian[] = {
     {"RESSERV|Button52|Button107|Button111|TelitInit|ButtonSound|Button56|ButtonWork", nullptr,
      "service controls of the start-up mode's panels, which the catalogue keeps Russian"},
     {"", u"Путь к прошивке", "the unnamed label of the firmware path in the start-up mode's panel"},
+    {"OperatorList1?|SIM2OperatorList1?|ComboBox14", nullptr, "the operator lists show the names operators.ini gives"},
 };
 
 bool IsKept(const QString& control, const QString& text)

@@ -146,7 +146,12 @@ TEST(KeyFilters, OneTableOfFields)
     EXPECT_EQ(counts[TKeyFilter::Ip], 10);
     EXPECT_EQ(counts[TKeyFilter::Phone], 33);
     EXPECT_EQ(counts[TKeyFilter::Password], 3);
-    EXPECT_EQ(counts[TKeyFilter::Apn], 10);
+    EXPECT_EQ(counts[TKeyFilter::Apn], 15);
+    EXPECT_EQ(counts[TKeyFilter::Free], 1);
+    EXPECT_EQ(counts[TKeyFilter::Coordinate], 8);
+    EXPECT_EQ(counts[TKeyFilter::CoordinateCopy], 16);
+    EXPECT_EQ(counts[TKeyFilter::Name], 32);
+    EXPECT_EQ(counts[TKeyFilter::Address], 54);
 }
 
 TEST(KeyFilters, LayoutIdentifiers)

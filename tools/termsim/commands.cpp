@@ -210,6 +210,41 @@ std::optional<std::string> QueryPin(Profile& profile, std::string_view)
     return Record("PIN", value->substr(0, value->find(',')));
 }
 
+// --- live Modbus readings --------------------------------------------------------------
+// The readings of the Modbus check: the stored record when a test put one in
+// the settings (TEMPS, MODBUSLSS, MODBUSSENS, MODBUSDRVS), else a terminal
+// with no sensor on its bus.
+
+std::optional<std::string> LiveRecord(const Profile& profile, std::string_view key, std::string_view idle)
+{
+    if (auto record = StoredRecord(profile, key))
+        return record;
+    return Record(key, idle);
+}
+
+std::optional<std::string> QueryTemps(Profile& profile, std::string_view)
+{
+    return LiveRecord(profile, "TEMPS",
+                      "FFFF,FFFF,FFFF,FFFF,FFFF,FFFF,FFFF,FFFF:FFFF,FFFF,FFFF,FFFF,FFFF,FFFF,FFFF,FFFF");
+}
+
+std::optional<std::string> QueryModbusLevels(Profile& profile, std::string_view)
+{
+    return LiveRecord(profile, "MODBUSLSS",
+                      "FFFF,FFFF,FFFF,FFFF,FFFF,FFFF,FFFF,FFFF:FFFF,FFFF,FFFF,FFFF,FFFF,FFFF,FFFF,FFFF");
+}
+
+std::optional<std::string> QueryModbusSensors(Profile& profile, std::string_view)
+{
+    return LiveRecord(profile, "MODBUSSENS",
+                      "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0:0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0:0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+}
+
+std::optional<std::string> QueryModbusReaders(Profile& profile, std::string_view)
+{
+    return LiveRecord(profile, "MODBUSDRVS", "0,0,0,0,0,0,0,0");
+}
+
 // --- setters ----------------------------------------------------------------------------
 
 // Echo of a setter: the command without its end character and a line end.
@@ -311,6 +346,10 @@ const CommandRow kCommands[] = {
     {Match::Exact, "GPIN", QueryPin},
     {Match::Exact, "GCANPARAMS;", QueryCanParams},
     {Match::Exact, "GNEWCANPARAMS;", QueryNewCanParams},
+    {Match::Exact, "GTEMPS;", QueryTemps},
+    {Match::Exact, "GMODBUSLSS;", QueryModbusLevels},
+    {Match::Exact, "GMODBUSSENS;", QueryModbusSensors},
+    {Match::Exact, "GMODBUSDRVS;", QueryModbusReaders},
     {Match::Query, "", QueryStored},
     // setters with an effect of their own, then every other record
     {Match::Prefix, "EELOCK=", LockSettings},

@@ -11,6 +11,7 @@
 #include "core/services/devrecords.h"
 #include "core/services/programsettings.h"
 #include "core/services/textformat.h"
+#include "pages/operatorpresets.h"
 
 #include <QMainWindow>
 #include <atomic>
@@ -25,15 +26,6 @@ class TReadVersion;
 class TDeviceNotice;
 class TStatusBar;
 using TObject = QObject;
-
-// One operator preset of "operators.ini" (8-bit texts).
-struct TOperatorPreset {
-    std::string Name;
-    std::string Apn;
-    std::string User;
-    std::string Password;
-    std::string Ussd;
-};
 
 class TGpsConfForm : public QMainWindow, public TGpsConfFormControls {
     Q_OBJECT
@@ -412,7 +404,6 @@ public:
     void CANSPEEDChange(TObject* sender);
     void RecordsCleanClick(TObject* sender);
     void TEMPERPERIODChange(TObject* sender);
-    void speed485Change(TObject* sender);
     // Interface modes (CAN, RS-232, second RS-485, tachograph, receiver source).
     void CANMODEClick(TObject* sender);
     void CanSimpleCheckClick(TObject* sender);
@@ -436,10 +427,8 @@ public:
     void ComboBoxFA7Change(TObject* sender);
     void ComboBoxFA8Change(TObject* sender);
     // Page handlers the decoder runs after its keys set their controls.
-    void RESSERVClick(TObject* sender);
     void CheckBox14Click(TObject* sender);
     void PARALLELSERVClick(TObject* sender);
-    void HISENSEClick(TObject* sender);
     void CheckBoxTNClick(TObject* sender);
     void FullOnlineClick(TObject* sender);
     void IRIDTransferPeriodClick(TObject* sender);
@@ -448,7 +437,6 @@ public:
     void CheckBoxMB7Click(TObject* sender);
     void CheckBoxMB8Click(TObject* sender);
     void StopDetectBoxChange(TObject* sender);
-    void MODBUSFORMATChange(TObject* sender);
     void Button91Click(TObject* sender);
 
     // Command composers: each rebuilds its page's record in the preview edit
@@ -468,11 +456,96 @@ public:
 
     // The model's own receiver flag as the firmware rule found it on entry.
     int FModelGlonass = 0;
-    // Operator presets from "operators.ini", in file order (8-bit texts); the
-    // operator lists hold their names and then the item "other", whose index
-    // is the preset count.
+
+    // RS-485 and Modbus pages: the extension table's composer, the clears,
+    // the speed and format lists kept in step, the small interlocks, the
+    // address key filter and the live Modbus check.
+    void Button108Click(TObject* sender);
+    void Button109Click(TObject* sender);
+    void Button49Click(TObject* sender);
+    void speed485Change(TObject* sender);
+    void ComboBox9Change(TObject* sender);
+    void ComboBox11Change(TObject* sender);
+    void MODBUSFORMATChange(TObject* sender);
+    void MODBUSFORMAT1Change(TObject* sender);
+    void ComboBox12Change(TObject* sender);
+    void Clean485Click(TObject* sender);
+    void Button39Click(TObject* sender);
+    void Label133Click(TObject* sender);
+    void Label179Click(TObject* sender);
+    void ZDHIPClick(TObject* sender);
+    void HISENSEClick(TObject* sender);
+    void MODBUSIDREADClick(TObject* sender);
+    void TRKADDRKeyPress(TObject* sender, QChar& key);
+    void Button68Click(TObject* sender);
+    void TimerModbusTimer(TObject* sender);
+    void Button69Click(TObject* sender);
+    void Button70Click(TObject* sender);
+
+    // SIM and GPRS pages, the operator presets and the simple view's mirror.
+    void PINChange(TObject* sender);
+    void ApnChange(TObject* sender);
+    void UserChange(TObject* sender);
+    void PasswordChange(TObject* sender);
+    void SIM2ApnChange(TObject* sender);
+    void SIM2UserChange(TObject* sender);
+    void SIM2PasswordChange(TObject* sender);
+    void SIM2RoamApnBoxClick(TObject* sender);
+    void ApnKeyPress(TObject* sender, QChar& key);
+    void USSDKeyPress(TObject* sender, QChar& key);
+    void USSDChange(TObject* sender);
+    void ROAMINGMODEClick(TObject* sender);
+    void SIM2ROAMINGMODEClick(TObject* sender);
+    void RESSERVClick(TObject* sender);
+    void Button3Click(TObject* sender);
+    void Button4Click(TObject* sender);
+    void Button6Click(TObject* sender);
+    void Button7Click(TObject* sender);
+    void SIM2OperatorListChange(TObject* sender);
+    // A key typed into an access-point field means no preset applies any
+    // more: the field's own operator list goes to "other".
+    void SelectOtherOperator(TObject* field);
+    // The presets of "operators.ini"; the count is also the index of "other".
     std::vector<TOperatorPreset> FOperatorPresets;
     int FOperatorPresetCount = 0;
+
+    // Roaming priorities.
+    void Operator1LeftClick(TObject* sender);
+    void Operator2LeftClick(TObject* sender);
+    void Operator1RightClick(TObject* sender);
+    void Button12Click(TObject* sender);
+
+    // Control points and the shared name filter.
+    void Point1LatdKeyPress(TObject* sender, QChar& key);
+    void Point1LatmKeyPress(TObject* sender, QChar& key);
+    void Point1LatmmKeyPress(TObject* sender, QChar& key);
+    void Point1LondKeyPress(TObject* sender, QChar& key);
+    void Point1LonmKeyPress(TObject* sender, QChar& key);
+    void Point1LonmmKeyPress(TObject* sender, QChar& key);
+    void Point1RadKeyPress(TObject* sender, QChar& key);
+    void Point2LatdKeyPress(TObject* sender, QChar& key);
+    void Point2LatmKeyPress(TObject* sender, QChar& key);
+    void Point2LatmmKeyPress(TObject* sender, QChar& key);
+    void Point2LondKeyPress(TObject* sender, QChar& key);
+    void Point2LonmKeyPress(TObject* sender, QChar& key);
+    void Point2LonmmKeyPress(TObject* sender, QChar& key);
+    void Point2RadKeyPress(TObject* sender, QChar& key);
+    void Point3LatdKeyPress(TObject* sender, QChar& key);
+    void Point3LatmKeyPress(TObject* sender, QChar& key);
+    void Point3LatmmKeyPress(TObject* sender, QChar& key);
+    void Point3LondKeyPress(TObject* sender, QChar& key);
+    void Point3LonmKeyPress(TObject* sender, QChar& key);
+    void Point3LonmmKeyPress(TObject* sender, QChar& key);
+    void Point3RadKeyPress(TObject* sender, QChar& key);
+    void INALIAS1KeyPress(TObject* sender, QChar& key);
+    void PointsResetClick(TObject* sender);
+
+    // SMS coordinate format presets.
+    void Button28Click(TObject* sender);
+    void Button29Click(TObject* sender);
+    void Button30Click(TObject* sender);
+    void Button31Click(TObject* sender);
+    void Button32Click(TObject* sender);
 
     // ======================================================================
     // Configuration text and the device database (src/config)

@@ -8,6 +8,9 @@ constexpr const char* Numbers = "EditKeyPress";
 constexpr const char* Ips = "ipKeyPress";
 constexpr const char* Phones = "Point1TelKeyPress";
 constexpr const char* Passwords = "PassEdit";
+constexpr const char* Apns = "ApnKeyPress";
+constexpr const char* Names = "INALIAS1KeyPress";
+constexpr const char* Addresses = "TRKADDRKeyPress";
 
 bool IsDigit(char16_t c)
 {
@@ -78,13 +81,75 @@ const std::vector<TKeyFilterRow>& KeyFilterTable()
         {"SIM2User", F::Apn, "SIM2UserKeyPress"}, {"SIM2Password", F::Apn, "SIM2PasswordKeyPress"},
         {"SIM2RoamUser", F::Apn, "SIM2RoamUserKeyPress"},
         {"SIM2RoamPassword", F::Apn, "SIM2RoamPasswordKeyPress"},
+        // access points: SIM 1, roaming, SIM 2, its roaming, modem 2; the USSD code
+        {"Apn", F::Apn, Apns}, {"RoamApn", F::Apn, Apns}, {"SIM2Apn", F::Apn, Apns},
+        {"SIM2RoamApn", F::Apn, Apns}, {"MODEM2APNAPN", F::Apn, Apns},
+        {"USSD", F::Free, "USSDKeyPress"},
+        // control points: coordinates and radii (the dynamic points' radii too)
+        {"Point1Latd", F::Coordinate, "Point1LatdKeyPress"}, {"Point1Latm", F::Coordinate, "Point1LatmKeyPress"},
+        {"Point1Latmm", F::Coordinate, "Point1LatmmKeyPress"}, {"Point1Lond", F::Coordinate, "Point1LondKeyPress"},
+        {"Point1Lonm", F::Coordinate, "Point1LonmKeyPress"}, {"Point1Lonmm", F::Coordinate, "Point1LonmmKeyPress"},
+        {"Point1Rad", F::Coordinate, "Point1RadKeyPress"}, {"DPointRad1", F::Coordinate, "Point1RadKeyPress"},
+        {"Point2Latd", F::CoordinateCopy, "Point2LatdKeyPress"}, {"Point2Latm", F::CoordinateCopy, "Point2LatmKeyPress"},
+        {"Point2Latmm", F::CoordinateCopy, "Point2LatmmKeyPress"},
+        {"Point2Lond", F::CoordinateCopy, "Point2LondKeyPress"}, {"Point2Lonm", F::CoordinateCopy, "Point2LonmKeyPress"},
+        {"Point2Lonmm", F::CoordinateCopy, "Point2LonmmKeyPress"},
+        {"Point2Rad", F::CoordinateCopy, "Point2RadKeyPress"}, {"DPointRad2", F::CoordinateCopy, "Point2RadKeyPress"},
+        {"Point3Latd", F::CoordinateCopy, "Point3LatdKeyPress"}, {"Point3Latm", F::CoordinateCopy, "Point3LatmKeyPress"},
+        {"Point3Latmm", F::CoordinateCopy, "Point3LatmmKeyPress"},
+        {"Point3Lond", F::CoordinateCopy, "Point3LondKeyPress"}, {"Point3Lonm", F::CoordinateCopy, "Point3LonmKeyPress"},
+        {"Point3Lonmm", F::CoordinateCopy, "Point3LonmmKeyPress"},
+        {"Point3Rad", F::CoordinateCopy, "Point3RadKeyPress"}, {"DPointRad3", F::CoordinateCopy, "Point3RadKeyPress"},
+        // names: device, server domains, adaptive sensitivity, inputs, events, points
+        {"Alias", F::Name, Names}, {"Alias1", F::Name, Names}, {"DOMAIN", F::Name, Names},
+        {"DOMAIN1", F::Name, Names}, {"RESDOMAIN", F::Name, Names}, {"PARALLELDOMAIN", F::Name, Names},
+        {"MODEM2MAINDOMAIN", F::Name, Names}, {"MODEM2RESDOMAIN", F::Name, Names},
+        {"ADAPTIVESENS", F::Name, Names},
+        {"INALIAS1", F::Name, Names}, {"INALIAS2", F::Name, Names}, {"INALIAS3", F::Name, Names},
+        {"INALIAS4", F::Name, Names}, {"INALIAS5", F::Name, Names}, {"INALIAS6", F::Name, Names},
+        {"INALIAS7", F::Name, Names}, {"INALIAS8", F::Name, Names},
+        {"EVENT_ALIAS1", F::Name, Names}, {"EVENT_ALIAS2", F::Name, Names}, {"EVENT_ALIAS3", F::Name, Names},
+        {"EVENT_ALIAS4", F::Name, Names}, {"EVENT_ALIAS5", F::Name, Names}, {"EVENT_ALIAS6", F::Name, Names},
+        {"EVENT_ALIAS7", F::Name, Names}, {"EVENT_ALIAS8", F::Name, Names}, {"Edit5_", F::Name, Names},
+        {"Point1Name", F::Name, Names}, {"Point2Name", F::Name, Names}, {"Point3Name", F::Name, Names},
+        {"DPointName1", F::Name, Names}, {"DPointName2", F::Name, Names}, {"DPointName3", F::Name, Names},
+        // addresses of the RS-485 sensors, Modbus registers and CAN extension
+        {"TRKADDR", F::Address, Addresses}, {"MVAMADDR", F::Address, Addresses},
+        {"MVKZADDR", F::Address, Addresses}, {"MODBUSSENSOR", F::Address, Addresses},
+        {"CANEXTGRID", F::Address, Addresses},
+        {"AddressMB5", F::Address, Addresses}, {"AddressMB6", F::Address, Addresses},
+        {"AddressMB7", F::Address, Addresses}, {"AddressMB8", F::Address, Addresses},
+        {"RegisterMB5", F::Address, Addresses}, {"RegisterMB6", F::Address, Addresses},
+        {"RegisterMB7", F::Address, Addresses}, {"RegisterMB8", F::Address, Addresses},
+        {"CoefficientMB5", F::Address, Addresses}, {"CoefficientMB6", F::Address, Addresses},
+        {"CoefficientMB7", F::Address, Addresses}, {"CoefficientMB8", F::Address, Addresses},
+        {"MODBUSCOMMANDS1", F::Address, Addresses}, {"MODBUSCOMMANDS2", F::Address, Addresses},
+        {"MODBUSCOMMANDS3", F::Address, Addresses}, {"MODBUSCOMMANDS4", F::Address, Addresses},
+        {"MODBUSID", F::Address, Addresses},
+        {"MODBUSLLSA1", F::Address, Addresses}, {"MODBUSLLSA2", F::Address, Addresses},
+        {"MODBUSLLSA3", F::Address, Addresses}, {"MODBUSLLSA4", F::Address, Addresses},
+        {"MODBUSLLSA5", F::Address, Addresses}, {"MODBUSLLSA6", F::Address, Addresses},
+        {"MODBUSLLSA7", F::Address, Addresses}, {"MODBUSLLSA8", F::Address, Addresses},
+        {"MODBUSLLSR1", F::Address, Addresses}, {"MODBUSLLSR2", F::Address, Addresses},
+        {"MODBUSLLSR3", F::Address, Addresses}, {"MODBUSLLSR4", F::Address, Addresses},
+        {"MODBUSLLSR5", F::Address, Addresses}, {"MODBUSLLSR6", F::Address, Addresses},
+        {"MODBUSLLSR7", F::Address, Addresses}, {"MODBUSLLSR8", F::Address, Addresses},
+        {"STRUNAA0", F::Address, Addresses}, {"STRUNAA1", F::Address, Addresses},
+        {"STRUNAA2", F::Address, Addresses}, {"STRUNAA3", F::Address, Addresses},
+        {"STRUNAA4", F::Address, Addresses}, {"STRUNAA5", F::Address, Addresses},
+        {"STRUNAA6", F::Address, Addresses}, {"STRUNAA7", F::Address, Addresses},
+        {"STRUNAA8", F::Address, Addresses}, {"STRUNAA9", F::Address, Addresses},
+        {"STRUNAA10", F::Address, Addresses}, {"STRUNAA11", F::Address, Addresses},
+        {"STRUNAA12", F::Address, Addresses}, {"STRUNAA13", F::Address, Addresses},
+        {"STRUNAA14", F::Address, Addresses}, {"STRUNAA15", F::Address, Addresses},
     };
     return table;
 }
 
 bool NeedsUsLayout(TKeyFilter filter)
 {
-    return filter == TKeyFilter::Password || filter == TKeyFilter::Apn;
+    return filter == TKeyFilter::Password || filter == TKeyFilter::Apn || filter == TKeyFilter::Name ||
+           filter == TKeyFilter::Address;
 }
 
 TKeyVerdict JudgeKey(TKeyFilter filter, char16_t key)
@@ -92,12 +157,19 @@ TKeyVerdict JudgeKey(TKeyFilter filter, char16_t key)
     if (NeedsUsLayout(filter) && key > 0x7F)
         return TKeyVerdict::IllegalLayout;
     bool passes = IsEditingKey(key) || IsDigit(key);
+    // Codes 48 to 122: digits, Latin letters and the signs between them.
+    const bool printable = key >= 48 && key <= 122;
     switch (filter) {
     case TKeyFilter::Number: passes = passes || key == u'*'; break;
     case TKeyFilter::Ip: passes = passes || key == u'.'; break;
     case TKeyFilter::Phone: passes = passes || key == u'+' || key == u'#' || key == u'*'; break;
     case TKeyFilter::Password: passes = passes || IsLatin(key); break;
     case TKeyFilter::Apn: passes = true; break;
+    case TKeyFilter::Free: passes = true; break;
+    case TKeyFilter::Coordinate: passes = IsDigit(key) || key == 8 || key == 22; break;
+    case TKeyFilter::CoordinateCopy: break;
+    case TKeyFilter::Name: passes = passes || printable || key == u' ' || key == u'-' || key == u'.'; break;
+    case TKeyFilter::Address: passes = passes || printable || (key >= 44 && key <= 46); break;
     }
     return passes ? TKeyVerdict::Pass : TKeyVerdict::Drop;
 }

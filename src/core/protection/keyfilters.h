@@ -17,6 +17,11 @@ enum class TKeyFilter {
     Phone,    // digits, "+", "#", "*"
     Password, // Latin letters and digits, US layout
     Apn,      // any character, US layout
+    Free,     // any character (the USSD code)
+    Coordinate,     // digits (point 1's coordinates and radius)
+    CoordinateCopy, // digits and Ctrl+C (points 2 and 3)
+    Name,     // codes 48 to 122, blank, "-", ".", US layout
+    Address,  // codes 48 to 122, ",", "-", ".", US layout
 };
 
 struct TKeyFilterRow {
@@ -29,7 +34,8 @@ struct TKeyFilterRow {
 const std::vector<TKeyFilterRow>& KeyFilterTable();
 
 enum class TKeyVerdict { Pass, Drop, IllegalLayout };
-// Ctrl+C (3), Backspace (8) and Ctrl+V (22) pass every filter.
+// Ctrl+C (3), Backspace (8) and Ctrl+V (22) pass every filter but Coordinate,
+// which takes no Ctrl+C.
 TKeyVerdict JudgeKey(TKeyFilter filter, char16_t key);
 bool NeedsUsLayout(TKeyFilter filter);
 
