@@ -8,7 +8,7 @@ class QObject;
 class TGpsConfForm;
 using TObject = QObject;
 
-enum class TEventKind { Click, Change, ClickCheck, Timer, MouseEnter, MouseLeave };
+enum class TEventKind { Click, Change, ClickCheck, Timer, MouseEnter, MouseLeave, Exit, DblClick };
 
 using TFormHandler = void (TGpsConfForm::*)(TObject* sender);
 
@@ -50,3 +50,9 @@ extern const TEventTable CheckGsmEvents;
 extern const TEventTable CheckGpsEvents;
 extern const TEventTable AccelerometerEvents;
 extern const TEventTable AboutEvents;
+extern const TEventTable CanSetupMainEvents;
+extern const TEventTable CanStatesEvents;
+extern const TEventTable CanCustomEvents;
+extern const TEventTable CamerasEvents;
+extern const TEventTable Modem2Events;
+extern const TEventTable VehicleDataEvents;

@@ -16,7 +16,6 @@ void TGpsConfForm::RoamApnBoxClick(TObject*) {}
 void TGpsConfForm::OnlyTempClick(TObject*) {}
 void TGpsConfForm::ButtonSwitchingClick(TObject*) {}
 void TGpsConfForm::UpdateOperatorsClick(TObject*) {}
-void TGpsConfForm::CheckListBoxCam1Click(TObject*) {}
 void TGpsConfForm::DRVACCELPOROGChange(TObject*) {}
 void TGpsConfForm::EVENT_PLUS7Click(TObject*) {}
 void TGpsConfForm::ComboBoxFA1Change(TObject*) {}
@@ -32,5 +31,3 @@ void TGpsConfForm::AnalogWrite2Click(TObject*) {}
 void TGpsConfForm::iButtonCheckClick(TObject*) {}
 void TGpsConfForm::CheckBoxIRMAClick(TObject*) {}
 void TGpsConfForm::MODBUSSENSORClick(TObject*) {}
-void TGpsConfForm::CANEXTGRIDClick(TObject*) {}
-void TGpsConfForm::VINChange(TObject*) {}
