@@ -20,23 +20,13 @@ bool SetOn(QObject* object, TNotifyEvent C::*member, const TNotifyEvent& handler
     return true;
 }
 
-// A click into a grid is the choice of a cell.
-bool SetGridClick(QObject* o, const TNotifyEvent& h)
-{
-    auto* grid = qobject_cast<TStringGrid*>(o);
-    if (!grid)
-        return false;
-    grid->OnSelectCell = [h](TObject* sender, int, int, bool&) { h(sender); };
-    return true;
-}
-
 bool SetClick(QObject* o, const TNotifyEvent& h)
 {
     return SetOn(o, &TButton::OnClick, h) || SetOn(o, &TCheckBox::OnClick, h) ||
            SetOn(o, &TRadioButton::OnClick, h) || SetOn(o, &TRadioGroup::OnClick, h) ||
            SetOn(o, &TPanel::OnClick, h) || SetOn(o, &TLabel::OnClick, h) || SetOn(o, &TImage::OnClick, h) ||
            SetOn(o, &TListBox::OnClick, h) || SetOn(o, &TTreeView::OnClick, h) || SetOn(o, &TMenuItem::OnClick, h) ||
-           SetGridClick(o, h);
+           SetOn(o, &TStringGrid::OnClick, h);
 }
 
 bool SetChange(QObject* o, const TNotifyEvent& h)
@@ -47,14 +37,20 @@ bool SetChange(QObject* o, const TNotifyEvent& h)
            SetOn(o, &TTrackBar::OnChange, h) || SetOn(o, &TDateTimePicker::OnChange, h);
 }
 
-// The pointer events every control has; the labels and panels use them.
+// The pointer, focus and double-click events every control has; the labels,
+// panels, grids, lists and edits use them.
 template <class C>
-bool SetPointer(QObject* o, TEventKind kind, const TNotifyEvent& h)
+bool SetControlEvent(QObject* o, TEventKind kind, const TNotifyEvent& h)
 {
     auto* control = qobject_cast<C*>(o);
     if (!control)
         return false;
-    (kind == TEventKind::MouseEnter ? control->OnMouseEnter : control->OnMouseLeave) = h;
+    switch (kind) {
+    case TEventKind::MouseEnter: control->OnMouseEnter = h; break;
+    case TEventKind::MouseLeave: control->OnMouseLeave = h; break;
+    case TEventKind::Exit: control->OnExit = h; break;
+    default: control->OnDblClick = h; break;
+    }
     return true;
 }
 
@@ -65,15 +61,14 @@ bool SetEvent(QObject* o, TEventKind kind, const TNotifyEvent& h)
     case TEventKind::Change: return SetChange(o, h);
     case TEventKind::ClickCheck: return SetOn(o, &TCheckListBox::OnClickCheck, h);
     case TEventKind::Timer: return SetOn(o, &TTimer::OnTimer, h);
-    case TEventKind::Exit:
-        if (auto* grid = qobject_cast<TStringGrid*>(o)) {
-            grid->OnExit = h;
-            return true;
-        }
-        return false;
     case TEventKind::MouseEnter:
     case TEventKind::MouseLeave:
-        return SetPointer<TLabel>(o, kind, h) || SetPointer<TPanel>(o, kind, h) || SetPointer<TImage>(o, kind, h);
+        return SetControlEvent<TLabel>(o, kind, h) || SetControlEvent<TPanel>(o, kind, h) ||
+               SetControlEvent<TImage>(o, kind, h);
+    case TEventKind::Exit:
+    case TEventKind::DblClick:
+        return SetControlEvent<TStringGrid>(o, kind, h) || SetControlEvent<TListBox>(o, kind, h) ||
+               SetControlEvent<TEdit>(o, kind, h);
     }
     return false;
 }
@@ -88,6 +83,7 @@ const char* EventName(TEventKind kind)
     case TEventKind::MouseEnter: return "OnMouseEnter";
     case TEventKind::MouseLeave: return "OnMouseLeave";
     case TEventKind::Exit: return "OnExit";
+    case TEventKind::DblClick: return "OnDblClick";
     }
     return "?";
 }
@@ -115,6 +111,7 @@ std::span<const TEventTable* const> PageEventTables()
         &Inputs58Events,   &AnalogInputsEvents, &RpmHighzInputEvents, &ComplexEventsEvents, &BluetoothEvents,
         &Rs485Events,      &ModbusEvents,     &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckGsmEvents,     &CheckGpsEvents,
         &AccelerometerEvents, &AboutEvents, &GsmSim1Events, &RoamingEvents, &ControlPointsEvents, &MiscEvents,
+        &CanSetupMainEvents, &CanStatesEvents, &CanCustomEvents, &CamerasEvents, &Modem2Events, &VehicleDataEvents,
     };
     return tables;
 }

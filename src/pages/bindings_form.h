@@ -8,7 +8,7 @@ class QObject;
 class TGpsConfForm;
 using TObject = QObject;
 
-enum class TEventKind { Click, Change, ClickCheck, Timer, MouseEnter, MouseLeave, Exit };
+enum class TEventKind { Click, Change, ClickCheck, Timer, MouseEnter, MouseLeave, Exit, DblClick };
 
 using TFormHandler = void (TGpsConfForm::*)(TObject* sender);
 
@@ -55,3 +55,9 @@ extern const TEventTable GsmSim1Events;
 extern const TEventTable RoamingEvents;
 extern const TEventTable ControlPointsEvents;
 extern const TEventTable MiscEvents;
+extern const TEventTable CanSetupMainEvents;
+extern const TEventTable CanStatesEvents;
+extern const TEventTable CanCustomEvents;
+extern const TEventTable CamerasEvents;
+extern const TEventTable Modem2Events;
+extern const TEventTable VehicleDataEvents;

@@ -14,6 +14,14 @@ int HexField(const QString& text, int def)
     return StrToIntDef("0x" + ToAnsi(text), def);
 }
 
+uint32_t HexField32(const QString& text, uint32_t def)
+{
+    long long v = 0;
+    if (!TryStrToInt("0x" + ToAnsi(text), v) || v < 0 || v > 0xFFFFFFFFLL)
+        return def;
+    return uint32_t(v);
+}
+
 int ScanIntField(const QString& text, int def)
 {
     int v = def;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 
 // The class library's integer: decimal, or hexadecimal after "$", "0x" or "0X";
 // blanks around it are allowed, anything else gives def.
@@ -14,6 +15,9 @@ int IntField(const QString& text, int def);
 // A hexadecimal field typed without prefix ("0x" is put in front of the text,
 // then read as IntField): "1A" is 26, "" and "Z" give def.
 int HexField(const QString& text, int def);
+// The same for a 32-bit field: values up to FFFFFFFF are kept whole
+// ("FFFFFF00" is 0xFFFFFF00); "", "Z" and longer values give def.
+uint32_t HexField32(const QString& text, uint32_t def);
 
 // sscanf's "%d", "%X" and "%g": leading blanks are skipped and the number ends
 // at the first character that cannot continue it ("12abc" is 12); a text

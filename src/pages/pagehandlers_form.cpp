@@ -9,7 +9,6 @@ void TGpsConfForm::iButton1chClick(TObject*) {}
 void TGpsConfForm::LLS1Click(TObject*) {}
 void TGpsConfForm::OnlyTempClick(TObject*) {}
 void TGpsConfForm::ButtonSwitchingClick(TObject*) {}
-void TGpsConfForm::CheckListBoxCam1Click(TObject*) {}
 void TGpsConfForm::DRVACCELPOROGChange(TObject*) {}
 void TGpsConfForm::EVENT_PLUS7Click(TObject*) {}
 void TGpsConfForm::ComboBoxFA1Change(TObject*) {}
@@ -24,10 +23,7 @@ void TGpsConfForm::AnalogWrite1Click(TObject*) {}
 void TGpsConfForm::AnalogWrite2Click(TObject*) {}
 void TGpsConfForm::iButtonCheckClick(TObject*) {}
 void TGpsConfForm::CheckBoxIRMAClick(TObject*) {}
-void TGpsConfForm::CANEXTGRIDClick(TObject*) {}
-void TGpsConfForm::VINChange(TObject*) {}
 // Filled by the CAN page's work.
-void TGpsConfForm::CANSPEEDChange(TObject*) {}
 // Filled by the data grouping page's work.
 void TGpsConfForm::RecordsCleanClick(TObject*) {}
 // Filled by the 1-Wire page's work.
@@ -38,7 +34,6 @@ void TGpsConfForm::speed485Change(TObject*) {}
 // boxes, the RS-485 options, the record options, the Iridium composer, the
 // Modbus temperature sensors, stop detection, the Modbus port format and the
 // driving-quality preset.
-void TGpsConfForm::CheckBox14Click(TObject*) {}
 void TGpsConfForm::PARALLELSERVClick(TObject*) {}
 void TGpsConfForm::CheckBoxTNClick(TObject*) {}
 void TGpsConfForm::FullOnlineClick(TObject*) {}

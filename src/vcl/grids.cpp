@@ -29,6 +29,10 @@ TStringGrid::TStringGrid(QWidget* parent) : TControlT<QTableWidget>(parent)
     SetColCount(5);
     SetRowCount(5);
 
+    connect(this, &QTableWidget::cellClicked, this, [this](int, int) {
+        if (OnClick)
+            OnClick(this);
+    });
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (m_codeChange || !OnSetEditText)
             return;

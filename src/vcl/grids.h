@@ -50,6 +50,8 @@ public:
     bool Editing() const;
     void SetEditing(bool v);
 
+    // A mouse click on a cell.
+    TNotifyEvent OnClick;
     std::function<void(TObject* sender, int col, int row, const QString& value)> OnSetEditText;
     std::function<void(TObject* sender, int col, int row, bool& canSelect)> OnSelectCell;
 

@@ -118,6 +118,8 @@ TEST_F(SettingsFile, MissingAndMalformedValuesTakeDefaults)
     EXPECT_TRUE(malformed[0].contains("ClientWidth"));
 
     EXPECT_EQ(ReadFromText("[FILE]\r\nLastVornDB=base.old\r\n").LastVornDB, "base.old");
+    EXPECT_EQ(s.Modem2ClearPin, "0752");
+    EXPECT_EQ(ReadFromText("[MISC]\r\nModem2ClearPin=1234\r\n").Modem2ClearPin, "1234");
     EXPECT_EQ(ReadFromText("[FORM]\r\nLanguage=7\r\n[SECURE]\r\nSecureLevel=9\r\n").Language, 7); // given on unchanged
     EXPECT_EQ(ReadFromText("garbage \x01\x02\r\n[[[\r\n=\r\n").ClientWidth, 1280);
 }

@@ -2,12 +2,8 @@
 // builds from its page, the decode of a pasted record back onto the page, the
 // copy and clear buttons, and a round trip through a fresh window. The
 // process locale is Russian throughout, as on the desktops the tool is made for.
-#include "common/russianlocale.h"
-#include "core/frame/gpsconfform.h"
-#include "core/frame/snapshot_form.h"
-#include "frame/frame_fixture.h"
 #include "pages/composer.h"
-#include "vcl/checklst.h"
+#include "pages/composer_page.h"
 #include "vcl/clipbrd.h"
 #include "vcl/extctrls.h"
 #include "vcl/stdctrls.h"
@@ -37,44 +33,11 @@ std::string Igla(const std::string& head, std::map<int, std::string> pairs = {})
     return r + ";";
 }
 
-class Composers : public FrameTest {
+class Composers : public ComposerPage {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        WriteQuietSettings();
-        form = NewWindow();
-    }
-
-    static std::unique_ptr<TGpsConfForm> NewWindow() { return std::make_unique<TGpsConfForm>(); }
-
-    static TEdit* Edit(TGpsConfForm& f, const QString& name)
-    {
-        auto* e = f.FindControl<TEdit>(name);
-        EXPECT_NE(e, nullptr) << name.toStdString();
-        return e;
-    }
-    static TCheckListBox* List(TGpsConfForm& f, const QString& name)
-    {
-        auto* l = f.FindControl<TCheckListBox>(name);
-        EXPECT_NE(l, nullptr) << name.toStdString();
-        return l;
-    }
-    // A user's tick: runs the list's tick event as a click in the list does.
-    static void Tick(TGpsConfForm& f, const QString& list, int item, bool on = true)
-    {
-        List(f, list)->item(item)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    }
+    static TEdit* Edit(TGpsConfForm& f, const QString& name) { return Control<TEdit>(f, name); }
+    static TCheckListBox* List(TGpsConfForm& f, const QString& name) { return Control<TCheckListBox>(f, name); }
     static std::string Text(const TEdit* e) { return e->Text().toStdString(); }
-
-    // The snapshot lines of the controls whose names match pattern.
-    static QStringList Lines(const TGpsConfForm& f, const QString& pattern)
-    {
-        return FormSnapshot(f).filter(QRegularExpression(pattern));
-    }
-
-    TScopedRussianLocale russian;
-    std::unique_ptr<TGpsConfForm> form;
 };
 
 TEST_F(Composers, FieldsReadAsTheComposersReadThem)

@@ -401,7 +401,6 @@ public:
     void CheckListBoxCam1Click(TObject* sender);
     void DRVACCELPOROGChange(TObject* sender);
     // Handlers the decoder runs after setting their pages' controls.
-    void CANSPEEDChange(TObject* sender);
     void RecordsCleanClick(TObject* sender);
     void TEMPERPERIODChange(TObject* sender);
     // Interface modes (CAN, RS-232, second RS-485, tachograph, receiver source).
@@ -427,7 +426,6 @@ public:
     void ComboBoxFA7Change(TObject* sender);
     void ComboBoxFA8Change(TObject* sender);
     // Page handlers the decoder runs after its keys set their controls.
-    void CheckBox14Click(TObject* sender);
     void PARALLELSERVClick(TObject* sender);
     void CheckBoxTNClick(TObject* sender);
     void FullOnlineClick(TObject* sender);
@@ -453,6 +451,29 @@ public:
     // RS-232 and second RS-485 pages.
     void OUT232GPSClick(TObject* sender);
     void Button40Click(TObject* sender);
+    // CAN states (CANCON) and free parameters (CANEXT); the CAN speed lists.
+    void CANAID_0Change(TObject* sender);
+    void Button96Click(TObject* sender);
+    void Button97Click(TObject* sender);
+    void Button98Click(TObject* sender);
+    void Button128Click(TObject* sender);
+    void Button129Click(TObject* sender);
+    void Button126Click(TObject* sender);
+    void CANSPEEDChange(TObject* sender);
+    // Cameras (CAMERACONFIG; the composer is CheckListBoxCam1Click).
+    void Button53Click(TObject* sender);
+    void Button55Click(TObject* sender);
+    // The second modem's command list.
+    void MODEM2TELNUMChange(TObject* sender);
+    void ComboBox14Change(TObject* sender);
+    void CheckBox14Click(TObject* sender);
+    void Button113Click(TObject* sender);
+    void Button114Click(TObject* sender);
+    void Button115Click(TObject* sender);
+    void Button116Click(TObject* sender);
+    // Vehicle data (VEHICLEDATA; the composer is VINChange).
+    void Button118Click(TObject* sender);
+    void Button119Click(TObject* sender);
 
     // The model's own receiver flag as the firmware rule found it on entry.
     int FModelGlonass = 0;

@@ -94,6 +94,7 @@ void ReadSettingsMisc(const TIniFile& ini, TProgramSettings& s)
     s.GSMCommand = ini.ReadString(MISC, "GSMCommand", d.GSMCommand);
     s.CANConstScan = Bool(ini, MISC, "CANConstScan", d.CANConstScan);
     s.LLSScanContinuos = Bool(ini, MISC, "LLSScanContinuos", d.LLSScanContinuos);
+    s.Modem2ClearPin = ini.ReadString(MISC, "Modem2ClearPin", d.Modem2ClearPin);
 }
 
 void ReadSettingsFile(const TIniFile& ini, TProgramSettings& s)

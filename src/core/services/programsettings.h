@@ -35,6 +35,8 @@ struct TProgramSettings {
     QString GSMCommand = QStringLiteral("GVERSION;");
     bool CANConstScan = false;
     bool LLSScanContinuos = false;
+    // The PIN the clear button of the second modem page puts in, chosen per site.
+    QString Modem2ClearPin = QStringLiteral("0752");
 
     // [FILE]
     QString LastVornDB;
