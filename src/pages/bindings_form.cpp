@@ -93,7 +93,8 @@ std::span<const TEventTable* const> PageEventTables()
 {
     static const TEventTable* const tables[] = {
         &SimpleViewEvents, &GsmSim2Events,    &RecordingEvents,       &ServerEvents,      &Inputs14Events,
-        &Inputs58Events,   &AnalogInputsEvents, &RpmHighzInputEvents, &ComplexEventsEvents, &BluetoothEvents,
+        &Inputs58Events,   &AnalogInputsEvents, &RpmHighzInputEvents, &VoiceEvents, &OneWireKeysEvents,
+        &OneWireTemperatureEvents, &ModbusTemperatureEvents, &ComplexEventsEvents, &BluetoothEvents,
         &Rs485Events,      &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckGsmEvents,     &CheckGpsEvents,
         &AccelerometerEvents, &AboutEvents,
     };

@@ -9,12 +9,8 @@ void TGpsConfForm::OperatorListChange(TObject*) {}
 void TGpsConfForm::Edit1Change(TObject*) {}
 void TGpsConfForm::Edit11Change(TObject*) {}
 void TGpsConfForm::ButtonResetClick(TObject*) {}
-void TGpsConfForm::temper1chClick(TObject*) {}
-void TGpsConfForm::iButton1chClick(TObject*) {}
 void TGpsConfForm::LLS1Click(TObject*) {}
 void TGpsConfForm::RoamApnBoxClick(TObject*) {}
-void TGpsConfForm::OnlyTempClick(TObject*) {}
-void TGpsConfForm::ButtonSwitchingClick(TObject*) {}
 void TGpsConfForm::UpdateOperatorsClick(TObject*) {}
 void TGpsConfForm::CheckListBoxCam1Click(TObject*) {}
 void TGpsConfForm::DRVACCELPOROGChange(TObject*) {}
@@ -27,9 +23,6 @@ void TGpsConfForm::ComboBoxFA5Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA6Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA7Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA8Change(TObject*) {}
-void TGpsConfForm::AnalogWrite1Click(TObject*) {}
-void TGpsConfForm::AnalogWrite2Click(TObject*) {}
-void TGpsConfForm::iButtonCheckClick(TObject*) {}
 void TGpsConfForm::CheckBoxIRMAClick(TObject*) {}
 void TGpsConfForm::MODBUSSENSORClick(TObject*) {}
 void TGpsConfForm::CANEXTGRIDClick(TObject*) {}
