@@ -4,7 +4,7 @@
 // reading of one identifier from the simulated terminal with each answer it
 // may give.
 #include "common/pageshot.h"
-#include "common/quietlink.h"
+#include "core/link/exchangeloop.h"
 #include "common/simlink.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/clock.h"
@@ -214,6 +214,38 @@ TEST_F(OneWire, PeriodMirrorAndClearButtons)
 
 // --- reading an identifier from the terminal ------------------------------------------------
 
+// A silent simulator in virtual time for single reads too: once it has dealt
+// with the command it will say nothing, so the read finds nothing after its
+// time-out on the project's clock, where the driver would wait it out for real.
+class TSilentSimLink : public TExchangeLink {
+public:
+    TSilentSimLink(TExchangeLink& inner, const TermSim::Terminal& sim) : FInner(inner), FSim(sim) {}
+    void Purge() override { FInner.Purge(); }
+    bool Write(const TCommandBuffer& command, int32_t& written) override
+    {
+        const bool ok = FInner.Write(command, written);
+        FExpected += written > 0 ? 1 : 0;
+        return ok;
+    }
+    uint32_t ReadAvailable(char* buffer, uint32_t size) override { return Read(buffer, size, false); }
+    uint32_t ReceiveOnce(char* buffer, uint32_t size) override { return Read(buffer, size, true); }
+
+private:
+    uint32_t Read(char* buffer, uint32_t size, bool once)
+    {
+        if (FSim.CurrentFaults().silence && FSim.WaitHandled(FExpected, 1000)) {
+            Clock().SleepMs(ReadTimeoutMs);
+            return 0;
+        }
+        return once ? FInner.ReceiveOnce(buffer, size) : FInner.ReadAvailable(buffer, size);
+    }
+
+    static constexpr int ReadTimeoutMs = 200;
+    TExchangeLink& FInner;
+    const TermSim::Terminal& FSim;
+    size_t FExpected = FSim.HandledCount();
+};
+
 class OneWireRead : public OneWire {
 protected:
     OneWireRead() : realClock(SetClock(&clock)) {}
@@ -226,7 +258,7 @@ protected:
         p.oneWireRom = rom;
         p.oneWireAnswer = answer;
         sim = std::make_unique<TSimLink>(TSimBranch::Zdusb, p);
-        quiet = std::make_unique<TQuietSimLink>(form->ExchangeLink(), sim->Terminal());
+        quiet = std::make_unique<TSilentSimLink>(form->ExchangeLink(), sim->Terminal());
         form->SetExchangeLink(quiet.get());
         form->FCurrentDevice = sim->Entry();
         form->FConnectedSerial = form->FCurrentDevice.Serial;
@@ -244,7 +276,7 @@ protected:
     TVirtualClock clock;
     TClock* realClock;
     std::unique_ptr<TSimLink> sim;
-    std::unique_ptr<TQuietSimLink> quiet;
+    std::unique_ptr<TSilentSimLink> quiet;
 };
 
 const std::string Rom("\x28\xAB\x01\x02\x03\x04\x05\x9C", 8);
