@@ -4,11 +4,7 @@
 #include "core/frame/gpsconfform.h"
 
 void TGpsConfForm::ButtonResetClick(TObject*) {}
-void TGpsConfForm::temper1chClick(TObject*) {}
-void TGpsConfForm::iButton1chClick(TObject*) {}
 void TGpsConfForm::LLS1Click(TObject*) {}
-void TGpsConfForm::OnlyTempClick(TObject*) {}
-void TGpsConfForm::ButtonSwitchingClick(TObject*) {}
 void TGpsConfForm::DRVACCELPOROGChange(TObject*) {}
 void TGpsConfForm::EVENT_PLUS7Click(TObject*) {}
 void TGpsConfForm::ComboBoxFA1Change(TObject*) {}
@@ -19,15 +15,11 @@ void TGpsConfForm::ComboBoxFA5Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA6Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA7Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA8Change(TObject*) {}
-void TGpsConfForm::AnalogWrite1Click(TObject*) {}
-void TGpsConfForm::AnalogWrite2Click(TObject*) {}
-void TGpsConfForm::iButtonCheckClick(TObject*) {}
 void TGpsConfForm::CheckBoxIRMAClick(TObject*) {}
 // Filled by the CAN page's work.
 // Filled by the data grouping page's work.
 void TGpsConfForm::RecordsCleanClick(TObject*) {}
 // Filled by the 1-Wire page's work.
-void TGpsConfForm::TEMPERPERIODChange(TObject*) {}
 // Filled by the RS-485 page's work.
 void TGpsConfForm::speed485Change(TObject*) {}
 // Filled by their pages' work: the reserve, second-modem and parallel server
@@ -38,9 +30,5 @@ void TGpsConfForm::PARALLELSERVClick(TObject*) {}
 void TGpsConfForm::CheckBoxTNClick(TObject*) {}
 void TGpsConfForm::FullOnlineClick(TObject*) {}
 void TGpsConfForm::IRIDTransferPeriodClick(TObject*) {}
-void TGpsConfForm::CheckBoxMB5Click(TObject*) {}
-void TGpsConfForm::CheckBoxMB6Click(TObject*) {}
-void TGpsConfForm::CheckBoxMB7Click(TObject*) {}
-void TGpsConfForm::CheckBoxMB8Click(TObject*) {}
 void TGpsConfForm::StopDetectBoxChange(TObject*) {}
 void TGpsConfForm::Button91Click(TObject*) {}

@@ -145,8 +145,9 @@ TEST_F(WindowSnapshot, FreshWindowsAgreeAndEachChangeShowsAsItsOwnLines)
         // A field no other control follows.
         {"edit text", [&] { form.FindControl<TEdit>("SMSFORMAT")->SetText("a|b\nc"); },
          "- SMSFORMAT.Text=\n+ SMSFORMAT.Text=a\\|b\\nc"},
+        // Choosing the counter mode also names it on the inputs-and-outputs page.
         {"check", [&] { form.FindControl<TRadioButton>("CheckBox1")->SetChecked(true); },
-         "- CheckBox1.Checked=0\n+ CheckBox1.Checked=1"},
+         "- CheckBox1.Checked=0\n+ CheckBox1.Checked=1\n- InMode1.Caption=Простой\n+ InMode1.Caption=Счётчик"},
         // A drop-down list chosen from code runs no handler.
         {"item index", [&] { form.FindControl<TComboBox>("MODBUSFORMAT")->SetItemIndex(1); },
          "+ MODBUSFORMAT.ItemIndex=1\n- MODBUSFORMAT.ItemIndex=3\n+ MODBUSFORMAT.Text=1:  8-N-2\n"

@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase {"SpeedFlagsUnderItsOldQuery", "GSPEEDLAGS$", "SPEEDFLAGS=1,2,3;"},
         AnswerCase {"HiSenseAsApcOut", "GHISENSE$", "APCOUT485=1;"},
         AnswerCase {"PinWithoutProtectionFlag", "GPIN$", "PIN=1234;"},
+        AnswerCase {"OneWireNothingConnected", "G1WIRE$", "1WIRE=\0\0\0\0\0\0\0\0:false;"s},
         AnswerCase {"UnknownKeySilent", "GNOSUCHKEY$", ""},
         AnswerCase {"UnknownCommandSilent", "XYZZY_COMMAND$", ""},
         AnswerCase {"OldSetterConfirmed", "GSM_SET_TELNUM,\xFF$", "SET_OK"},

@@ -101,6 +101,9 @@ TEST(ProfileFile, BadLinesNameTheLine)
         {"colour=red\n", ":1: unknown profile key"},
         {"no equals sign\n", ":1: not a key=value line"},
         {"zqc=missing.zqc\n", ":1: cannot open settings file"},
+        {"onewire=28AB0102030405\n", ":1: onewire"},
+        {"onewire=28AB01020304059X\n", ":1: onewire"},
+        {"onewireanswer=loud\n", ":1: onewireanswer"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -110,6 +113,19 @@ TEST(ProfileFile, BadLinesNameTheLine)
         EXPECT_FALSE(TermSim::LoadProfileFile(dir.filePath("bad.profile").toStdString(), profile, &error));
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
+}
+
+// The device on the 1-Wire line and the form of the terminal's answer.
+TEST(ProfileFile, OneWireLine)
+{
+    TermSim::Profile profile;
+    std::string error;
+    ASSERT_TRUE(TermSim::ApplyProfileSetting(profile, "onewire", "28AB01020304059C", "", &error)) << error;
+    EXPECT_EQ(profile.oneWireRom, "\x28\xAB\x01\x02\x03\x04\x05\x9C"s);
+    ASSERT_TRUE(TermSim::ApplyProfileSetting(profile, "onewireanswer", "long", "", &error)) << error;
+    EXPECT_EQ(profile.oneWireAnswer, TermSim::OneWireAnswer::Long);
+    ASSERT_TRUE(TermSim::ApplyProfileSetting(profile, "onewire", "", "", &error)) << error;
+    EXPECT_EQ(profile.oneWireRom, "");
 }
 
 } // namespace

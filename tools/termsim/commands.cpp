@@ -245,6 +245,32 @@ std::optional<std::string> QueryModbusReaders(Profile& profile, std::string_view
     return LiveRecord(profile, "MODBUSDRVS", "0,0,0,0,0,0,0,0");
 }
 
+// --- 1-Wire ---------------------------------------------------------------------------
+
+// "1WIRE=", the eight raw ROM bytes, ":" and the status: "true;" with a device
+// on the line (20 bytes), "false;" without one (21 bytes, ROM bytes zero).
+std::optional<std::string> QueryOneWire(Profile& profile, std::string_view)
+{
+    const bool connected = profile.oneWireRom.size() == 8;
+    std::string answer = "1WIRE=";
+    answer += connected ? profile.oneWireRom : std::string(8, '\0');
+    answer += connected ? ":true;" : ":false;";
+    switch (profile.oneWireAnswer) {
+    case OneWireAnswer::Normal:
+        break;
+    case OneWireAnswer::Long:
+        answer += std::string(kLineEnd) + "1WIRE=END;" + std::string(kLineEnd);
+        break;
+    case OneWireAnswer::Short:
+        answer.resize(19);
+        break;
+    case OneWireAnswer::Error:
+        answer = "ERROR=1WIRE:timeout;";
+        break;
+    }
+    return answer;
+}
+
 // --- setters ----------------------------------------------------------------------------
 
 // Echo of a setter: the command without its end character and a line end.
@@ -344,6 +370,7 @@ const CommandRow kCommands[] = {
     {Match::Exact, "GSPEEDLAGS", QuerySpeedFlags},
     {Match::Exact, "GHISENSE", QueryHiSense},
     {Match::Exact, "GPIN", QueryPin},
+    {Match::Exact, "G1WIRE", QueryOneWire},
     {Match::Exact, "GCANPARAMS;", QueryCanParams},
     {Match::Exact, "GNEWCANPARAMS;", QueryNewCanParams},
     {Match::Exact, "GTEMPS;", QueryTemps},

@@ -63,6 +63,27 @@ bool ApplyProfileSetting(Profile& profile, const std::string& key, const std::st
         if (value != "0" && value != "1")
             return fail("hideversion must be 0 or 1: " + value);
         profile.hideVersion = value == "1";
+    } else if (key == "onewire") {
+        std::string rom;
+        for (size_t i = 0; i + 2 <= value.size(); i += 2) {
+            if (!ParseUnsigned(value.substr(i, 2), 16, number))
+                break;
+            rom += char(number);
+        }
+        if (!value.empty() && (value.size() != 16 || rom.size() != 8))
+            return fail("onewire must be 16 hexadecimal digits or empty: " + value);
+        profile.oneWireRom = rom;
+    } else if (key == "onewireanswer") {
+        if (value == "normal")
+            profile.oneWireAnswer = OneWireAnswer::Normal;
+        else if (value == "long")
+            profile.oneWireAnswer = OneWireAnswer::Long;
+        else if (value == "short")
+            profile.oneWireAnswer = OneWireAnswer::Short;
+        else if (value == "error")
+            profile.oneWireAnswer = OneWireAnswer::Error;
+        else
+            return fail("onewireanswer must be normal, long, short or error: " + value);
     } else if (key == "zqc") {
         const std::string path = value.empty() || value[0] == '/' || baseDir.empty()
                                      ? value : baseDir + "/" + value;

@@ -9,6 +9,9 @@
 //   lockmask=00000000       configuration lock mask, hexadecimal
 //   hideversion=0           1: no answer to the version query
 //   zqc=seed.zqc            settings seed; relative to the profile's folder
+//   onewire=28AB01020304059C the ROM code on the 1-Wire line, 16 hexadecimal
+//                           digits; empty: nothing connected
+//   onewireanswer=normal    normal, long, short or error (see OneWireAnswer)
 //
 // Blank lines and lines beginning with "#" are ignored.
 #pragma once
@@ -37,6 +40,14 @@ struct TimedBytes {
     std::string bytes;
 };
 
+// How the terminal answers "G1WIRE$".
+enum class OneWireAnswer {
+    Normal, // "1WIRE=", the ROM code, ":true;"; nothing connected: ":false;"
+    Long,   // the normal answer followed by a line end and more text
+    Short,  // the normal answer without its last byte
+    Error,  // a 20-byte answer that is not a 1-Wire record
+};
+
 struct Profile {
     std::string serial = "1234567";
     std::string version = "JUNT-12.84;";
@@ -52,6 +63,9 @@ struct Profile {
     // learns only its protection.
     bool hideVersion = false;
     SettingsStore settings;
+    // The raw 8-byte ROM code of the device on the 1-Wire line; empty: none.
+    std::string oneWireRom;
+    OneWireAnswer oneWireAnswer = OneWireAnswer::Normal;
     // Filled by a command whose answer takes time (the erase); the terminal
     // plays it after the answer and empties it.
     std::vector<TimedBytes> pendingOutput;

@@ -402,7 +402,6 @@ public:
     void DRVACCELPOROGChange(TObject* sender);
     // Handlers the decoder runs after setting their pages' controls.
     void RecordsCleanClick(TObject* sender);
-    void TEMPERPERIODChange(TObject* sender);
     // Interface modes (CAN, RS-232, second RS-485, tachograph, receiver source).
     void CANMODEClick(TObject* sender);
     void CanSimpleCheckClick(TObject* sender);
@@ -430,10 +429,6 @@ public:
     void CheckBoxTNClick(TObject* sender);
     void FullOnlineClick(TObject* sender);
     void IRIDTransferPeriodClick(TObject* sender);
-    void CheckBoxMB5Click(TObject* sender);
-    void CheckBoxMB6Click(TObject* sender);
-    void CheckBoxMB7Click(TObject* sender);
-    void CheckBoxMB8Click(TObject* sender);
     void StopDetectBoxChange(TObject* sender);
     void Button91Click(TObject* sender);
 
@@ -474,6 +469,103 @@ public:
     // Vehicle data (VEHICLEDATA; the composer is VINChange).
     void Button118Click(TObject* sender);
     void Button119Click(TObject* sender);
+
+    // Inputs 1-8: event flags, modes and defaults.
+    void GPRS1Click(TObject* sender);
+    void GPRS2Click(TObject* sender);
+    void GPRS3Click(TObject* sender);
+    void GPRS4Click(TObject* sender);
+    void GPRS5Click(TObject* sender);
+    void GPRS6Click(TObject* sender);
+    void GPRS7Click(TObject* sender);
+    void GPRS8Click(TObject* sender);
+    void SMS1Click(TObject* sender);
+    void SMS2Click(TObject* sender);
+    void SMS3Click(TObject* sender);
+    void SMS4Click(TObject* sender);
+    void SMS5Click(TObject* sender);
+    void SMS6Click(TObject* sender);
+    void SMS7Click(TObject* sender);
+    void SMS8Click(TObject* sender);
+    void Golos1Click(TObject* sender);
+    void Golos2Click(TObject* sender);
+    void Golos3Click(TObject* sender);
+    void Golos4Click(TObject* sender);
+    void Golos5Click(TObject* sender);
+    void Golos6Click(TObject* sender);
+    void Golos7Click(TObject* sender);
+    void Golos8Click(TObject* sender);
+    void CheckBox1Click(TObject* sender);
+    void CheckBox2Click(TObject* sender);
+    void CheckBox3Click(TObject* sender);
+    void CheckBox4Click(TObject* sender);
+    void CheckBox5Click(TObject* sender);
+    void CheckBox6Click(TObject* sender);
+    void CheckBox7Click(TObject* sender);
+    void CheckBox8Click(TObject* sender);
+    void RadioButton1Click(TObject* sender);
+    void RadioButton2Click(TObject* sender);
+    void RadioButton3Click(TObject* sender);
+    void RadioButton4Click(TObject* sender);
+    void RadioButton5Click(TObject* sender);
+    void RadioButton6Click(TObject* sender);
+    void RadioButton7Click(TObject* sender);
+    void RadioButton8Click(TObject* sender);
+    void AnalogWrite5Click(TObject* sender);
+    void AnalogWrite6Click(TObject* sender);
+    void Can_inputClick(TObject* sender);
+    void RPMFILTERClick(TObject* sender);
+    void NOSMSClick(TObject* sender);
+    void DigitDefaultClick(TObject* sender);
+    void Button9Click(TObject* sender);
+    // Analog inputs: digital use, adaptive recording, threshold, defaults.
+    void Adapt1Click(TObject* sender);
+    void Adapt2Click(TObject* sender);
+    void Ain1Change(TObject* sender);
+    void Ain2Change(TObject* sender);
+    void Porog1Change(TObject* sender);
+    void Porog2Change(TObject* sender);
+    void TrackBar1Change(TObject* sender);
+    void TrackBar2Change(TObject* sender);
+    void AnalogDefaultClick(TObject* sender);
+    // Voice page: amplifications and the two numbers shared with inputs 1 and 2.
+    void MicAmpChange(TObject* sender);
+    void TrackBar3Change(TObject* sender);
+    void DynAmpChange(TObject* sender);
+    void TrackBar4Change(TObject* sender);
+    void TelNum11Change(TObject* sender);
+    void TelNum1Change(TObject* sender);
+
+    // 1-Wire keys and temperature sensors, Modbus temperature sensors 5-8.
+    void iButton1readClick(TObject* sender);
+    void iButton2readClick(TObject* sender);
+    void iButton3readClick(TObject* sender);
+    void iButton4readClick(TObject* sender);
+    void temper1readClick(TObject* sender);
+    void temper2readClick(TObject* sender);
+    void temper3readClick(TObject* sender);
+    void temper4readClick(TObject* sender);
+    void temper5readClick(TObject* sender);
+    void temper6readClick(TObject* sender);
+    void temper7readClick(TObject* sender);
+    void temper8readClick(TObject* sender);
+    void temper2chClick(TObject* sender);
+    void temper3chClick(TObject* sender);
+    void temper4chClick(TObject* sender);
+    void temper5chClick(TObject* sender);
+    void temper6chClick(TObject* sender);
+    void temper7chClick(TObject* sender);
+    void temper8chClick(TObject* sender);
+    void CheckBoxMB5Click(TObject* sender);
+    void CheckBoxMB6Click(TObject* sender);
+    void CheckBoxMB7Click(TObject* sender);
+    void CheckBoxMB8Click(TObject* sender);
+    void TEMPERPERIODChange(TObject* sender);
+    void TEMPERPERIOD1Change(TObject* sender);
+    void Clear1WireClick(TObject* sender);
+    void Clear1Wire_Click(TObject* sender);
+    // Reads the identifier on the terminal's 1-Wire line into the named edit.
+    void ReadOneWireId(const QString& target);
 
     // The model's own receiver flag as the firmware rule found it on entry.
     int FModelGlonass = 0;
