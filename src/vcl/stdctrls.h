@@ -220,6 +220,7 @@ public:
     void SetItemIndex(int index);
 
     TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
 
 protected:
     // Set while code changes the list, so its signals are not taken for the user's.
