@@ -52,6 +52,7 @@ bool SetEvent(QObject* o, TEventKind kind, const TNotifyEvent& h)
     case TEventKind::Click: return SetClick(o, h);
     case TEventKind::Change: return SetChange(o, h);
     case TEventKind::ClickCheck: return SetOn(o, &TCheckListBox::OnClickCheck, h);
+    case TEventKind::DblClick: return SetOn(o, &TListBox::OnDblClick, h);
     case TEventKind::Timer: return SetOn(o, &TTimer::OnTimer, h);
     case TEventKind::MouseEnter:
     case TEventKind::MouseLeave:
@@ -66,6 +67,7 @@ const char* EventName(TEventKind kind)
     case TEventKind::Click: return "OnClick";
     case TEventKind::Change: return "OnChange";
     case TEventKind::ClickCheck: return "OnClickCheck";
+    case TEventKind::DblClick: return "OnDblClick";
     case TEventKind::Timer: return "OnTimer";
     case TEventKind::MouseEnter: return "OnMouseEnter";
     case TEventKind::MouseLeave: return "OnMouseLeave";
@@ -93,8 +95,8 @@ std::span<const TEventTable* const> PageEventTables()
 {
     static const TEventTable* const tables[] = {
         &SimpleViewEvents, &GsmSim2Events,    &RecordingEvents,       &ServerEvents,      &Inputs14Events,
-        &Inputs58Events,   &AnalogInputsEvents, &RpmHighzInputEvents, &ComplexEventsEvents, &BluetoothEvents,
-        &Rs485Events,      &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckGsmEvents,     &CheckGpsEvents,
+        &Inputs58Events,   &AnalogInputsEvents, &RpmHighzInputEvents, &RpmHighzComposerEvents, &ComplexEventsEvents, &BluetoothEvents,
+        &Rs485Events,      &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &Rs232IridiumEvents, &Rs4852GonetsEvents, &DrivingEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckIoRpmLinkEvents, &CheckGsmEvents,     &CheckGpsEvents,
         &AccelerometerEvents, &AboutEvents,
     };
     return tables;

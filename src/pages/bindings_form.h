@@ -8,7 +8,7 @@ class QObject;
 class TGpsConfForm;
 using TObject = QObject;
 
-enum class TEventKind { Click, Change, ClickCheck, Timer, MouseEnter, MouseLeave };
+enum class TEventKind { Click, Change, ClickCheck, DblClick, Timer, MouseEnter, MouseLeave };
 
 using TFormHandler = void (TGpsConfForm::*)(TObject* sender);
 
@@ -36,16 +36,21 @@ extern const TEventTable Inputs14Events;
 extern const TEventTable Inputs58Events;
 extern const TEventTable AnalogInputsEvents;
 extern const TEventTable RpmHighzInputEvents;
+extern const TEventTable RpmHighzComposerEvents;
 extern const TEventTable ComplexEventsEvents;
 extern const TEventTable BluetoothEvents;
 extern const TEventTable Rs485Events;
 extern const TEventTable ModbusStrunaEvents;
 extern const TEventTable Rs232Events;
 extern const TEventTable Rs232IglaEvents;
+extern const TEventTable Rs232IridiumEvents;
+extern const TEventTable Rs4852GonetsEvents;
+extern const TEventTable DrivingEvents;
 extern const TEventTable ModesEvents;
 extern const TEventTable SecurityEvents;
 extern const TEventTable ProgramSettingsEvents;
 extern const TEventTable CheckIoEvents;
+extern const TEventTable CheckIoRpmLinkEvents;
 extern const TEventTable CheckGsmEvents;
 extern const TEventTable CheckGpsEvents;
 extern const TEventTable AccelerometerEvents;

@@ -17,8 +17,6 @@ void TGpsConfForm::OnlyTempClick(TObject*) {}
 void TGpsConfForm::ButtonSwitchingClick(TObject*) {}
 void TGpsConfForm::UpdateOperatorsClick(TObject*) {}
 void TGpsConfForm::CheckListBoxCam1Click(TObject*) {}
-void TGpsConfForm::DRVACCELPOROGChange(TObject*) {}
-void TGpsConfForm::EVENT_PLUS7Click(TObject*) {}
 void TGpsConfForm::ComboBoxFA1Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA2Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA3Change(TObject*) {}
