@@ -79,11 +79,11 @@ const char* EventName(TEventKind kind)
     case TEventKind::Click: return "OnClick";
     case TEventKind::Change: return "OnChange";
     case TEventKind::ClickCheck: return "OnClickCheck";
+    case TEventKind::DblClick: return "OnDblClick";
     case TEventKind::Timer: return "OnTimer";
     case TEventKind::MouseEnter: return "OnMouseEnter";
     case TEventKind::MouseLeave: return "OnMouseLeave";
     case TEventKind::Exit: return "OnExit";
-    case TEventKind::DblClick: return "OnDblClick";
     }
     return "?";
 }
@@ -108,9 +108,9 @@ std::span<const TEventTable* const> PageEventTables()
 {
     static const TEventTable* const tables[] = {
         &SimpleViewEvents, &GsmSim2Events,    &RecordingEvents,       &ServerEvents,      &Inputs14Events,
-        &Inputs58Events,   &AnalogInputsEvents, &RpmHighzInputEvents, &VoiceEvents, &OneWireKeysEvents,
+        &Inputs58Events,   &AnalogInputsEvents, &RpmHighzInputEvents, &RpmHighzComposerEvents, &VoiceEvents, &OneWireKeysEvents,
         &OneWireTemperatureEvents, &ModbusTemperatureEvents, &ComplexEventsEvents, &BluetoothEvents,
-        &Rs485Events,      &ModbusEvents,     &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckGsmEvents,     &CheckGpsEvents,
+        &Rs485Events,      &ModbusEvents,     &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &Rs232IridiumEvents, &Rs4852GonetsEvents, &DrivingEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckIoRpmLinkEvents, &CheckGsmEvents,     &CheckGpsEvents,
         &AccelerometerEvents, &AboutEvents, &GsmSim1Events, &RoamingEvents, &ControlPointsEvents, &MiscEvents,
         &CanSetupMainEvents, &CanStatesEvents, &CanCustomEvents, &CamerasEvents, &Modem2Events, &VehicleDataEvents,
     };

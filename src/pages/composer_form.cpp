@@ -34,6 +34,19 @@ void CopyPreview(TEdit& preview)
     Clipboard()->SetAsText(preview.Text());
 }
 
+bool AskCurrentTerminal(TGpsConfForm& form, const char* command, uint32_t size, std::string& answer)
+{
+    answer.clear();
+    if (!form.OpenCurrentDevice())
+        return false;
+    form.SendTextCommand(command);
+    std::string buffer(size_t(size) + 1, '\0');
+    form.ReadAnswer(0, buffer.data(), size);
+    answer = buffer.c_str();
+    form.CloseDevice(form.FCurrentDevice);
+    return true;
+}
+
 template <class T>
 T* Numbered(const TGpsConfForm& form, const char* prefix, int n)
 {

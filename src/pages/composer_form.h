@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
 
 class TCheckListBox;
 class TEdit;
@@ -19,6 +20,12 @@ void SetCheckedMask(TCheckListBox& list, uint32_t mask);
 void DecodePreview(TGpsConfForm& form, const TEdit& preview);
 // The whole preview text to the clipboard.
 void CopyPreview(TEdit& preview);
+
+// The live queries of the pages: opens the current terminal, sends command,
+// reads one answer of at most size bytes (attempt 0) and closes it again.
+// False when the terminal could not be opened (nothing sent); answer is the
+// text that came, empty for a silent terminal.
+bool AskCurrentTerminal(TGpsConfForm& form, const char* command, uint32_t size, std::string& answer);
 
 // The control made in code under prefix and number ("STRUNAA" 3 is STRUNAA3).
 template <class T>

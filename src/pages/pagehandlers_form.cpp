@@ -5,8 +5,6 @@
 
 void TGpsConfForm::ButtonResetClick(TObject*) {}
 void TGpsConfForm::LLS1Click(TObject*) {}
-void TGpsConfForm::DRVACCELPOROGChange(TObject*) {}
-void TGpsConfForm::EVENT_PLUS7Click(TObject*) {}
 void TGpsConfForm::ComboBoxFA1Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA2Change(TObject*) {}
 void TGpsConfForm::ComboBoxFA3Change(TObject*) {}
@@ -29,6 +27,4 @@ void TGpsConfForm::speed485Change(TObject*) {}
 void TGpsConfForm::PARALLELSERVClick(TObject*) {}
 void TGpsConfForm::CheckBoxTNClick(TObject*) {}
 void TGpsConfForm::FullOnlineClick(TObject*) {}
-void TGpsConfForm::IRIDTransferPeriodClick(TObject*) {}
 void TGpsConfForm::StopDetectBoxChange(TObject*) {}
-void TGpsConfForm::Button91Click(TObject*) {}

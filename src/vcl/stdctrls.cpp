@@ -460,6 +460,10 @@ TListBox::TListBox(QWidget* parent) : TControlT<QListWidget>(parent), m_items(st
         if (!m_codeChange && OnClick)
             OnClick(this);
     });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
+        if (OnDblClick)
+            OnDblClick(this);
+    });
 }
 
 TListBox::~TListBox() = default;

@@ -220,6 +220,9 @@ public:
     void SetItemIndex(int index);
 
     TNotifyEvent OnClick;
+    // A double click on an item (the control's own OnDblClick, which a double
+    // click on the empty part of the list would run too, stays unused).
+    TNotifyEvent OnDblClick;
 
 protected:
     // Set while code changes the list, so its signals are not taken for the user's.

@@ -22,7 +22,8 @@ TermSim::Profile TestProfile()
     profile.settings.SeedFromZqc("IP=10.0.0.1;\r\n"
                                  "SPEEDFLAGS=1,2,3;\r\n"
                                  "APCOUT485=1;\r\n"
-                                 "PIN=1234,1;\r\n");
+                                 "PIN=1234,1;\r\n"
+                                 "IRIDIUMIMEI=300234010753370;\r\n");
     return profile;
 }
 
@@ -71,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase {"HiSenseAsApcOut", "GHISENSE$", "APCOUT485=1;"},
         AnswerCase {"PinWithoutProtectionFlag", "GPIN$", "PIN=1234;"},
         AnswerCase {"OneWireNothingConnected", "G1WIRE$", "1WIRE=\0\0\0\0\0\0\0\0:false;"s},
+        AnswerCase {"IridiumImei", "GIRIDIUMIMEI;", "IRIDIUMIMEI=300234010753370;"},
+        AnswerCase {"GonetsNumberNotKnown", "GGONETSATNUM;", "GONETSATNUM=(null);"},
+        AnswerCase {"Recalibration", "RECALIBRATION$", "RECALIBRATION=OK;"},
         AnswerCase {"UnknownKeySilent", "GNOSUCHKEY$", ""},
         AnswerCase {"UnknownCommandSilent", "XYZZY_COMMAND$", ""},
         AnswerCase {"OldSetterConfirmed", "GSM_SET_TELNUM,\xFF$", "SET_OK"},
@@ -107,6 +111,17 @@ TEST_F(SimulatedTerminal, ProtectedTerminalHidingItsVersion)
         EXPECT_EQ(answer[0], char('0' + level));
         EXPECT_TRUE(IsPasswordText(answer.substr(1)));
     }
+}
+
+// A modem or accelerometer that does not answer the terminal: an error line
+// in place of the identity or the confirmation.
+TEST_F(SimulatedTerminal, ModemErrorAnswersTheModemCommands)
+{
+    TermSim::Profile profile = TestProfile();
+    profile.modemError = true;
+    Start(profile);
+    for (const char* command : {"GIRIDIUMIMEI;", "GGONETSATNUM;", "RECALIBRATION$"})
+        EXPECT_EQ(Exchange(command, 6), "ERROR;") << command;
 }
 
 TEST_F(SimulatedTerminal, DriverNulAfterCommandIsIgnoredButRecorded)

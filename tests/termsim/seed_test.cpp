@@ -72,6 +72,7 @@ TEST(ProfileFile, NamesIdentityProtectionLockAndSeed)
                                                 "password=Ab3_xyz9\n"
                                                 "lockmask=2\n"
                                                 "hideversion=1\n"
+                                                "modemerror=1\n"
                                                 "zqc=seed.zqc\n");
     TermSim::Profile profile;
     std::string error;
@@ -84,6 +85,7 @@ TEST(ProfileFile, NamesIdentityProtectionLockAndSeed)
     EXPECT_EQ(profile.password, "Ab3_xyz9");
     EXPECT_EQ(profile.lockMask, 2u);
     EXPECT_TRUE(profile.hideVersion);
+    EXPECT_TRUE(profile.modemError);
     EXPECT_EQ(profile.settings.Get("TELNUM"), "+79001234567");
 }
 

@@ -140,6 +140,30 @@ std::optional<std::string> EraseMemory(Profile& profile, std::string_view)
     return std::nullopt;
 }
 
+// --- satellite modems and the accelerometer -------------------------------------------------
+
+constexpr std::string_view kDeviceError = "ERROR;";
+
+// The modem's identity as the terminal learnt it from the modem; "(null)"
+// while it has none.
+std::optional<std::string> QueryModemIdentity(Profile& profile, std::string_view body)
+{
+    if (profile.modemError)
+        return std::string(kDeviceError);
+    std::string_view key = body.substr(1);
+    key.remove_suffix(1); // ";"
+    if (auto record = StoredRecord(profile, key))
+        return record;
+    return Record(key, "(null)");
+}
+
+std::optional<std::string> Recalibrate(Profile& profile, std::string_view)
+{
+    if (profile.modemError)
+        return std::string(kDeviceError);
+    return std::string("RECALIBRATION=OK;");
+}
+
 // --- settings queries -------------------------------------------------------------------
 
 std::optional<std::string> QueryStored(Profile& profile, std::string_view body)
@@ -364,6 +388,10 @@ const CommandRow kCommands[] = {
     // protection from firmware 720 on, track memory erase
     {Match::Prefix, "SUPERPASSWORD=", SuperPassword},
     {Match::Exact, "FL_ERASE_NUM,17000", EraseMemory},
+    // satellite modem identities, accelerometer calibration reset
+    {Match::Exact, "GIRIDIUMIMEI;", QueryModemIdentity},
+    {Match::Exact, "GGONETSATNUM;", QueryModemIdentity},
+    {Match::Exact, "RECALIBRATION", Recalibrate},
     // queries whose answer is not simply the stored record
     {Match::Exact, "GHARDWARE", QueryHardware},
     {Match::Exact, "GEELOCK", QueryLockMask},

@@ -84,6 +84,10 @@ bool ApplyProfileSetting(Profile& profile, const std::string& key, const std::st
             profile.oneWireAnswer = OneWireAnswer::Error;
         else
             return fail("onewireanswer must be normal, long, short or error: " + value);
+    } else if (key == "modemerror") {
+        if (value != "0" && value != "1")
+            return fail("modemerror must be 0 or 1: " + value);
+        profile.modemError = value == "1";
     } else if (key == "zqc") {
         const std::string path = value.empty() || value[0] == '/' || baseDir.empty()
                                      ? value : baseDir + "/" + value;

@@ -8,6 +8,8 @@
 //   password=00000000       the terminal's 8-character password
 //   lockmask=00000000       configuration lock mask, hexadecimal
 //   hideversion=0           1: no answer to the version query
+//   modemerror=0            1: "ERROR;" to the modem identity queries and the
+//                           accelerometer recalibration
 //   zqc=seed.zqc            settings seed; relative to the profile's folder
 //   onewire=28AB01020304059C the ROM code on the 1-Wire line, 16 hexadecimal
 //                           digits; empty: nothing connected
@@ -62,6 +64,9 @@ struct Profile {
     // A protected terminal may keep its version to itself; discovery then
     // learns only its protection.
     bool hideVersion = false;
+    // The satellite modem or the accelerometer does not answer the terminal:
+    // their queries and commands get an error line.
+    bool modemError = false;
     SettingsStore settings;
     // The raw 8-byte ROM code of the device on the 1-Wire line; empty: none.
     std::string oneWireRom;

@@ -428,9 +428,7 @@ public:
     void PARALLELSERVClick(TObject* sender);
     void CheckBoxTNClick(TObject* sender);
     void FullOnlineClick(TObject* sender);
-    void IRIDTransferPeriodClick(TObject* sender);
     void StopDetectBoxChange(TObject* sender);
-    void Button91Click(TObject* sender);
 
     // Command composers: each rebuilds its page's record in the preview edit
     // beside the decode, copy and clear buttons.
@@ -442,6 +440,31 @@ public:
     void Button94Click(TObject* sender);
     void Button95Click(TObject* sender);
     void Button93Click(TObject* sender);
+    // Driving quality: decode, copy, the four presets and the calibration reset.
+    void Button84Click(TObject* sender);
+    void Button87Click(TObject* sender);
+    void Button88Click(TObject* sender);
+    void Button89Click(TObject* sender);
+    void Button90Click(TObject* sender);
+    void Button91Click(TObject* sender);
+    void Button92Click(TObject* sender);
+    // Satellite modems: the Iridium and Gonets composers, their decode, copy
+    // and clear buttons, and the reads of each modem's identity.
+    void IRIDTransferPeriodClick(TObject* sender);
+    void Button103Click(TObject* sender);
+    void Button104Click(TObject* sender);
+    void Button105Click(TObject* sender);
+    void Button107Click(TObject* sender);
+    void GonetsConf_SendingPeriodChange(TObject* sender);
+    void Button122Click(TObject* sender);
+    void Button123Click(TObject* sender);
+    void Button124Click(TObject* sender);
+    // RPM and high-impedance input: defaults, the two record lists and the
+    // links of the inputs-and-outputs page.
+    void Button79Click(TObject* sender);
+    void ListBoxVOClick(TObject* sender);
+    void ListBoxRPMDblClick(TObject* sender);
+    void Label611Click(TObject* sender);
     // The RS-232 receiver option of the GLONASS page; the clear buttons of the
     // RS-232 and second RS-485 pages.
     void OUT232GPSClick(TObject* sender);
