@@ -53,6 +53,7 @@ bool SetEvent(QObject* o, TEventKind kind, const TNotifyEvent& h)
     case TEventKind::Change: return SetChange(o, h);
     case TEventKind::ClickCheck: return SetOn(o, &TCheckListBox::OnClickCheck, h);
     case TEventKind::Timer: return SetOn(o, &TTimer::OnTimer, h);
+    case TEventKind::DblClick: return SetOn<TListBox>(o, &TListBox::OnDblClick, h);
     case TEventKind::MouseEnter:
     case TEventKind::MouseLeave:
         return SetPointer<TLabel>(o, kind, h) || SetPointer<TPanel>(o, kind, h) || SetPointer<TImage>(o, kind, h);
@@ -69,6 +70,7 @@ const char* EventName(TEventKind kind)
     case TEventKind::Timer: return "OnTimer";
     case TEventKind::MouseEnter: return "OnMouseEnter";
     case TEventKind::MouseLeave: return "OnMouseLeave";
+    case TEventKind::DblClick: return "OnDblClick";
     }
     return "?";
 }
@@ -92,10 +94,16 @@ QStringList BindEvents(TGpsConfForm& form, TEventTable table)
 std::span<const TEventTable* const> PageEventTables()
 {
     static const TEventTable* const tables[] = {
-        &SimpleViewEvents, &GsmSim2Events,    &RecordingEvents,       &ServerEvents,      &Inputs14Events,
+        &SimpleViewEvents, &GsmSim2Events,    &RecordingEvents, &GroupingEvents, &InterlockEvents, &CanIrmaEvents, &ResetEvents,       &ServerEvents,      &Inputs14Events,
         &Inputs58Events,   &AnalogInputsEvents, &RpmHighzInputEvents, &ComplexEventsEvents, &BluetoothEvents,
         &Rs485Events,      &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckGsmEvents,     &CheckGpsEvents,
         &AccelerometerEvents, &AboutEvents,
     };
     return tables;
+}
+
+void BindPageExtras(TGpsConfForm& form)
+{
+    BindRecordKindDrag(form);
+    KeepIrmaCoverSized(form);
 }

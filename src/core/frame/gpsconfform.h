@@ -23,6 +23,7 @@ class TMemo;
 class TReadVersion;
 class TDeviceNotice;
 class TStatusBar;
+struct TStoredValues;
 using TObject = QObject;
 
 class TGpsConfForm : public QMainWindow, public TGpsConfFormControls {
@@ -421,6 +422,51 @@ public:
     void ComboBoxFA7Change(TObject* sender);
     void ComboBoxFA8Change(TObject* sender);
 
+    // Record kinds of the data grouping page and the record options.
+    void RecordsRightClick(TObject* sender);
+    void ListBox1DblClick(TObject* sender);
+    void RecordsLeftClick(TObject* sender);
+    void ListBox2DblClick(TObject* sender);
+    void RecordsCleanClick(TObject* sender);
+    void ComboBox10DragOver(TObject* sender, TObject* source, int x, int y, bool& accept);
+    void ListBox1DragDrop(TObject* sender, TObject* source, int x, int y);
+    // Moves the kind numbered n to the chosen list, when it is not there yet.
+    void MoveRecordKind(int n);
+    void CheckBoxTNClick(TObject* sender);
+    void CheckBoxTN1Click(TObject* sender);
+    void FullOnlineClick(TObject* sender);
+    void StopDetectBoxChange(TObject* sender);
+    void StopDetectEventClick(TObject* sender);
+    void StopSendMultChange(TObject* sender);
+    void StopSendMult1Change(TObject* sender);
+    // The IRMA door matrix and the polling period twins.
+    void ButtonFA1Click(TObject* sender);
+    void PeriodWritePP1Change(TObject* sender);
+    void PeriodWritePPChange(TObject* sender);
+    // Interlocks between settings of different pages.
+    void Button10Click(TObject* sender);
+    void speed485Change(TObject* sender);
+    void speed4851Change(TObject* sender);
+    void EncryptModeChange(TObject* sender);
+    void WiFiKeyKeyPress(TObject* sender, QChar& key);
+    void SSIDKeyPress(TObject* sender, QChar& key);
+    void rbDHCPIpClick(TObject* sender);
+    void PARALLELSERVClick(TObject* sender);
+    void Label10Click(TObject* sender);
+    void MAINTRANSPORTChange(TObject* sender);
+    void Button83Click(TObject* sender);
+    // Whole-form reset: the CAN part, and the clearers of other pages it runs.
+    void ClearCANClick(TObject* sender);
+    void Button79Click(TObject* sender);
+    void Button39Click(TObject* sender);
+    void Button49Click(TObject* sender);
+    void Clean485Click(TObject* sender);
+    void PointsResetClick(TObject* sender);
+    void Clear1WireClick(TObject* sender);
+    void Clear1Wire_Click(TObject* sender);
+    void Button9Click(TObject* sender);
+    void RESSERVClick(TObject* sender);
+
     // Command composers: each rebuilds its page's record in the preview edit
     // beside the decode, copy and clear buttons.
     void STRUNAA0Change(TObject* sender);
@@ -438,6 +484,9 @@ public:
 
     // The model's own receiver flag as the firmware rule found it on entry.
     int FModelGlonass = 0;
+    // The settings pages' values as the window was built: the reset brings
+    // back what its steps leave changed.
+    std::shared_ptr<const TStoredValues> FStoredValues;
 
     // ======================================================================
     // Configuration text and the device database (src/config)

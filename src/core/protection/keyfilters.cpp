@@ -78,6 +78,8 @@ const std::vector<TKeyFilterRow>& KeyFilterTable()
         {"SIM2User", F::Apn, "SIM2UserKeyPress"}, {"SIM2Password", F::Apn, "SIM2PasswordKeyPress"},
         {"SIM2RoamUser", F::Apn, "SIM2RoamUserKeyPress"},
         {"SIM2RoamPassword", F::Apn, "SIM2RoamPasswordKeyPress"},
+        // Wi-Fi network key and name
+        {"WiFiKey", F::WifiKey, "WiFiKeyKeyPress"}, {"SSID", F::Ssid, "SSIDKeyPress"},
     };
     return table;
 }
@@ -98,6 +100,10 @@ TKeyVerdict JudgeKey(TKeyFilter filter, char16_t key)
     case TKeyFilter::Phone: passes = passes || key == u'+' || key == u'#' || key == u'*'; break;
     case TKeyFilter::Password: passes = passes || IsLatin(key); break;
     case TKeyFilter::Apn: passes = true; break;
+    case TKeyFilter::WifiKey: passes = key != u';'; break;
+    case TKeyFilter::Ssid:
+        passes = passes || IsLatin(key) || key == u'_' || key == u'-' || key == u'+' || key == u' ' || key == u'.';
+        break;
     }
     return passes ? TKeyVerdict::Pass : TKeyVerdict::Drop;
 }

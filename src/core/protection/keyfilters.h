@@ -17,6 +17,8 @@ enum class TKeyFilter {
     Phone,    // digits, "+", "#", "*"
     Password, // Latin letters and digits, US layout
     Apn,      // any character, US layout
+    WifiKey,  // any character but ";", which would end the record
+    Ssid,     // Latin letters, digits, "_", "-", "+", ".", blank
 };
 
 struct TKeyFilterRow {

@@ -50,6 +50,8 @@ void TGpsConfForm::SIM2UserKeyPress(TObject*, QChar& key) { FilterKey(*this, TKe
 void TGpsConfForm::SIM2PasswordKeyPress(TObject*, QChar& key) { FilterKey(*this, TKeyFilter::Apn, key); }
 void TGpsConfForm::SIM2RoamUserKeyPress(TObject*, QChar& key) { FilterKey(*this, TKeyFilter::Apn, key); }
 void TGpsConfForm::SIM2RoamPasswordKeyPress(TObject*, QChar& key) { FilterKey(*this, TKeyFilter::Apn, key); }
+void TGpsConfForm::WiFiKeyKeyPress(TObject*, QChar& key) { FilterKey(*this, TKeyFilter::WifiKey, key); }
+void TGpsConfForm::SSIDKeyPress(TObject*, QChar& key) { FilterKey(*this, TKeyFilter::Ssid, key); }
 
 QStringList TGpsConfForm::BindKeyFilters()
 {
@@ -67,6 +69,8 @@ QStringList TGpsConfForm::BindKeyFilters()
         {"SIM2PasswordKeyPress", &TGpsConfForm::SIM2PasswordKeyPress},
         {"SIM2RoamUserKeyPress", &TGpsConfForm::SIM2RoamUserKeyPress},
         {"SIM2RoamPasswordKeyPress", &TGpsConfForm::SIM2RoamPasswordKeyPress},
+        {"WiFiKeyKeyPress", &TGpsConfForm::WiFiKeyKeyPress},
+        {"SSIDKeyPress", &TGpsConfForm::SSIDKeyPress},
     };
     QStringList unbound;
     for (const TKeyFilterRow& row : KeyFilterTable()) {
