@@ -4,9 +4,9 @@
 //
 // The reset first brings every value control of the settings pages back to
 // the value it had when the window was built, each change running its handler
-// as a user's would (a list's choice included), then runs the page clearers
+// as a user's would (a list's choice runs none), then runs the page clearers
 // and sets the defaults that differ from the built form, and ends by bringing
-// the simple view in line.
+// what follows the settings, and the simple view, in line.
 #include "core/frame/gpsconfform.h"
 #include "pages/bindings_form.h"
 #include "pages/fields_form.h"
@@ -180,14 +180,13 @@ void PutValue(const TStoredValue& v)
         c->SetChecked(v.Number != 0);
     else if (auto* c = qobject_cast<TComboBox*>(o)) {
         // The choice: the items' texts, and the text of a list with no item
-        // chosen, are captions that follow the language. It is made as the
-        // user makes it, so what depends on it follows.
+        // chosen, are captions that follow the language. As any choice made
+        // from code it runs no handler; the reset's last step brings what
+        // follows the lists in line.
         if (v.Number < c->Items().Count())
             c->SetItemIndex(v.Number);
         if (v.Number < 0 && c->Style() == csDropDown)
             c->SetText(v.Text);
-        if (c->OnChange)
-            c->OnChange(c);
     } else if (auto* c = qobject_cast<TRadioGroup*>(o))
         c->SetItemIndex(v.Number);
     else if (auto* c = qobject_cast<TSpinEdit*>(o))
@@ -370,6 +369,14 @@ void TGpsConfForm::ButtonResetClick(TObject* sender)
     // Whatever the window went through before, the states that follow a
     // setting are brought in line with it, as start-up and the reader do.
     LLS1Click(sender);
+    ComboBoxFA1Change(sender);
+    ComboBoxFA2Change(sender);
+    ComboBoxFA3Change(sender);
+    ComboBoxFA4Change(sender);
+    ComboBoxFA5Change(sender);
+    ComboBoxFA6Change(sender);
+    ComboBoxFA7Change(sender);
+    ComboBoxFA8Change(sender);
     PARALLELSERVClick(sender);
     EncryptModeChange(sender);
     rbDHCPIpClick(sender);

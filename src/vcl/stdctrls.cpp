@@ -499,8 +499,11 @@ bool TListBox::AcceptsDrag(QDropEvent* e)
     return accept;
 }
 
+// A list without OnDragOver keeps the item view's own dragging.
 void TListBox::dragEnterEvent(QDragEnterEvent* e)
 {
+    if (!OnDragOver)
+        return TControlT<QListWidget>::dragEnterEvent(e);
     if (AcceptsDrag(e))
         e->acceptProposedAction();
     else
@@ -509,6 +512,8 @@ void TListBox::dragEnterEvent(QDragEnterEvent* e)
 
 void TListBox::dragMoveEvent(QDragMoveEvent* e)
 {
+    if (!OnDragOver)
+        return TControlT<QListWidget>::dragMoveEvent(e);
     if (AcceptsDrag(e))
         e->acceptProposedAction();
     else
@@ -519,6 +524,8 @@ void TListBox::dragMoveEvent(QDragMoveEvent* e)
 // removing them a second time when the drag ends.
 void TListBox::dropEvent(QDropEvent* e)
 {
+    if (!OnDragOver)
+        return TControlT<QListWidget>::dropEvent(e);
     if (!AcceptsDrag(e)) {
         e->ignore();
         return;

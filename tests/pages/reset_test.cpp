@@ -5,6 +5,7 @@
 #include "common/pageshot.h"
 #include "core/frame/gpsconfform.h"
 #include "core/frame/snapshot_form.h"
+#include "core/link/exchange.h"
 #include "frame/frame_fixture.h"
 #include "pages/reset_form.h"
 #include "vcl/checklst.h"
@@ -220,6 +221,22 @@ TEST_F(Reset, DisabledProtocolListsStillEndOnTheirFirstItem)
         EXPECT_EQ(list->ItemIndex(), 0) << list->objectName().toStdString();
         EXPECT_FALSE(list->isEnabled()) << list->objectName().toStdString();
     }
+}
+
+// The transports a locked terminal allows are set back without the lock's
+// refusal: the reset chooses, it does not ask.
+TEST_F(Reset, ALockedTerminalsTransportsAreClearedSilently)
+{
+    auto form = Started();
+    ParameterLockMask = 1;
+    form->MAINTRANSPORT->SetItemIndex(3);
+    form->PARALLELTRANSPORT->SetItemIndex(2);
+    const int lines = form->HistoryMemo->Lines().Count();
+    form->ButtonResetClick(nullptr);
+    ParameterLockMask = 0;
+    EXPECT_EQ(form->MAINTRANSPORT->ItemIndex(), 0);
+    EXPECT_EQ(form->PARALLELTRANSPORT->ItemIndex(), 0);
+    EXPECT_EQ(form->HistoryMemo->Lines().Count(), lines);
 }
 
 TEST_F(Reset, ClearingTheCanPageKeepsTheHeadings)
