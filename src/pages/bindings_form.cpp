@@ -107,7 +107,7 @@ QStringList BindEvents(TGpsConfForm& form, TEventTable table)
 std::span<const TEventTable* const> PageEventTables()
 {
     static const TEventTable* const tables[] = {
-        &SimpleViewEvents, &GsmSim2Events,    &RecordingEvents,       &ServerEvents,      &Inputs14Events,
+        &SimpleViewEvents, &GsmSim2Events,    &RecordingEvents, &GroupingEvents, &InterlockEvents, &CanIrmaEvents, &ResetEvents,       &ServerEvents,      &Inputs14Events,
         &Inputs58Events,   &AnalogInputsEvents, &RpmHighzInputEvents, &RpmHighzComposerEvents, &VoiceEvents, &OneWireKeysEvents,
         &OneWireTemperatureEvents, &ModbusTemperatureEvents, &ComplexEventsEvents, &BluetoothEvents,
         &Rs485Events,      &ModbusEvents,     &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &Rs232IridiumEvents, &Rs4852GonetsEvents, &DrivingEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckIoRpmLinkEvents, &CheckGsmEvents,     &CheckGpsEvents,
@@ -115,4 +115,10 @@ std::span<const TEventTable* const> PageEventTables()
         &CanSetupMainEvents, &CanStatesEvents, &CanCustomEvents, &CamerasEvents, &Modem2Events, &VehicleDataEvents,
     };
     return tables;
+}
+
+void BindPageExtras(TGpsConfForm& form)
+{
+    BindRecordKindDrag(form);
+    KeepIrmaCoverSized(form);
 }

@@ -28,7 +28,18 @@ QStringList BindEvents(TGpsConfForm& form, TEventTable table);
 // the frame binds them all.
 std::span<const TEventTable* const> PageEventTables();
 
+// What the tables cannot say, bound once with them: the drag and drop between
+// the two record-kind lists (events that carry more than a sender), and the
+// cover panel of the IRMA page, which stays as large as the page it lies on.
+void BindPageExtras(TGpsConfForm& form);
+void BindRecordKindDrag(TGpsConfForm& form);
+void KeepIrmaCoverSized(TGpsConfForm& form);
+
 extern const TEventTable SimpleViewEvents;
+extern const TEventTable GroupingEvents;
+extern const TEventTable CanIrmaEvents;
+extern const TEventTable InterlockEvents;
+extern const TEventTable ResetEvents;
 extern const TEventTable GsmSim2Events;
 extern const TEventTable RecordingEvents;
 extern const TEventTable ServerEvents;

@@ -3,6 +3,7 @@
 #include "core/frame/gpsconfform.h"
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
+#include "vcl/imglist.h"
 #include "vcl/spin.h"
 #include "vcl/stdctrls.h"
 
@@ -222,6 +223,29 @@ void BuildAdditionalRecords(TGpsConfForm& form)
     grid->setColumnStretch(3, 1);
 }
 
+// The pictures of the door buttons: picture k - 1 stands for input k, its
+// number on the colour of its group (inputs 1-4 close to ground, 5-8 to the
+// supply).
+TImageList* MakeInputPictures(TGpsConfForm& form)
+{
+    auto* list = new TImageList(&form, 32, 20);
+    list->setObjectName(QStringLiteral("ImageList2"));
+    for (int input = 1; input <= 8; ++input) {
+        QPixmap picture(32, 20);
+        picture.fill(input <= 4 ? QColor(0x40, 0x70, 0xC0) : QColor(0xC0, 0x50, 0x30));
+        QPainter painter(&picture);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(14);
+        painter.setFont(font);
+        painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(input));
+        painter.end();
+        list->Add(picture);
+    }
+    return list;
+}
+
 // Eight doors of the IRMA matrix, each on its own panel: the input that shows
 // the door and the input state in which the door counts as closed.
 void BuildDoorRows(TGpsConfForm& form)
@@ -230,6 +254,7 @@ void BuildDoorRows(TGpsConfForm& form)
     if (!grid)
         return;
     QWidget* parent = grid->parentWidget();
+    TImageList* pictures = MakeInputPictures(form);
     for (int n = 1; n <= 8; ++n) {
         auto* row = Make<TPanel>(parent, QStringLiteral("TabSheet33Door%1").arg(n));
         auto* box = new QHBoxLayout(row);
@@ -255,6 +280,8 @@ void BuildDoorRows(TGpsConfForm& form)
         box->addWidget(level);
         auto* pictureButton = Make<TButton>(row, QStringLiteral("ButtonFA%1").arg(n));
         pictureButton->setFixedSize(40, 24);
+        pictureButton->SetImages(pictures);
+        pictureButton->SetImageIndex(0);
         box->addWidget(pictureButton);
         box->addStretch(1);
         grid->addWidget(row, n - 1, 0);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -467,6 +468,79 @@ TListBox::TListBox(QWidget* parent) : TControlT<QListWidget>(parent), m_items(st
 }
 
 TListBox::~TListBox() = default;
+
+bool TListBox::Selected(int index) const
+{
+    const QListWidgetItem* it = item(index);
+    return it && it->isSelected();
+}
+
+void TListBox::SetSelected(int index, bool selected)
+{
+    if (QListWidgetItem* it = item(index)) {
+        const bool was = m_codeChange;
+        m_codeChange = true;
+        it->setSelected(selected);
+        m_codeChange = was;
+    }
+}
+
+void TListBox::SetDragAutomatic(bool on)
+{
+    setDragEnabled(on);
+    setAcceptDrops(on);
+    viewport()->setAcceptDrops(on);
+    setDragDropMode(on ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+}
+
+bool TListBox::AcceptsDrag(QDropEvent* e)
+{
+    bool accept = false;
+    if (OnDragOver) {
+        const QPoint at = e->position().toPoint();
+        OnDragOver(this, e->source(), at.x(), at.y(), accept);
+    }
+    return accept;
+}
+
+// A list without OnDragOver keeps the item view's own dragging.
+void TListBox::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!OnDragOver)
+        return TControlT<QListWidget>::dragEnterEvent(e);
+    if (AcceptsDrag(e))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TListBox::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!OnDragOver)
+        return TControlT<QListWidget>::dragMoveEvent(e);
+    if (AcceptsDrag(e))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+// The handler moves the items itself; a copy action keeps the source list from
+// removing them a second time when the drag ends.
+void TListBox::dropEvent(QDropEvent* e)
+{
+    if (!OnDragOver)
+        return TControlT<QListWidget>::dropEvent(e);
+    if (!AcceptsDrag(e)) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    if (OnDragDrop) {
+        const QPoint at = e->position().toPoint();
+        OnDragDrop(this, e->source(), at.x(), at.y());
+    }
+}
 
 int TListBox::ItemIndex() const
 {

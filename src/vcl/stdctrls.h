@@ -208,6 +208,11 @@ private:
     int m_maxLength = 0;
 };
 
+// Dragging between controls: the target is asked whether it takes what comes
+// from source, and told when it was dropped.
+using TDragOverEvent = std::function<void(TObject* sender, TObject* source, int x, int y, bool& accept)>;
+using TDragDropEvent = std::function<void(TObject* sender, TObject* source, int x, int y)>;
+
 // OnClick runs when the user changes the selection; SetItemIndex runs none.
 class TListBox : public TControlT<QListWidget> {
     Q_OBJECT
@@ -218,13 +223,25 @@ public:
     TStrings& Items() { return *m_items; }
     int ItemIndex() const;
     void SetItemIndex(int index);
+    bool Selected(int index) const;
+    void SetSelected(int index, bool selected);
+    // The class library's dmAutomatic: a mouse drag of the list's items starts
+    // a drag; what a drop does is left to OnDragDrop, never to the list.
+    void SetDragAutomatic(bool on);
 
     TNotifyEvent OnClick;
     // A double click on an item (the control's own OnDblClick, which a double
     // click on the empty part of the list would run too, stays unused).
     TNotifyEvent OnDblClick;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    bool AcceptsDrag(QDropEvent* e);
+
     // Set while code changes the list, so its signals are not taken for the user's.
     bool m_codeChange = false;
     friend class TListItems;

@@ -45,7 +45,6 @@ const Kept KeptRussian[] = {
     {"Label733", u"MV-МАРКЕР-BT", "a product name, the same in both languages"},
     {"TabSheet(52|54)Band[12]Bit[0-9]+", nullptr, "the bit legends of the sensor masks, which the catalogue keeps Russian"},
     {"TabSheet26Head1", u"Т<sup>о</sup>", "the temperature column head, which the catalogue keeps Russian"},
-    {"ComboBoxFAi[1-8]", nullptr, "a door's state list keeps the stored items until an input is chosen for the door"},
     {"VHT", nullptr, "the vehicle types of the vehicle information, which the catalogue keeps Russian"},
     {"RESSERV|Button52|Button107|Button111|TelitInit|ButtonSound|Button56|ButtonWork", nullptr,
      "service controls of the start-up mode's panels, which the catalogue keeps Russian"},

@@ -471,6 +471,7 @@ void TGpsConfForm::BindFrameEvents()
     FUnboundEvents = BindEvents(*this, FrameRows);
     for (const TEventTable* table : PageEventTables())
         FUnboundEvents += BindEvents(*this, *table);
+    BindPageExtras(*this);
     BindProtectionEvents();
     BindLanguageEvents();
 

@@ -25,6 +25,7 @@ class TMemo;
 class TReadVersion;
 class TDeviceNotice;
 class TStatusBar;
+struct TStoredValues;
 using TObject = QObject;
 
 class TGpsConfForm : public QMainWindow, public TGpsConfFormControls {
@@ -400,8 +401,6 @@ public:
     void UpdateOperatorsClick(TObject* sender);
     void CheckListBoxCam1Click(TObject* sender);
     void DRVACCELPOROGChange(TObject* sender);
-    // Handlers the decoder runs after setting their pages' controls.
-    void RecordsCleanClick(TObject* sender);
     // Interface modes (CAN, RS-232, second RS-485, tachograph, receiver source).
     void CANMODEClick(TObject* sender);
     void CanSimpleCheckClick(TObject* sender);
@@ -424,11 +423,42 @@ public:
     void ComboBoxFA6Change(TObject* sender);
     void ComboBoxFA7Change(TObject* sender);
     void ComboBoxFA8Change(TObject* sender);
-    // Page handlers the decoder runs after its keys set their controls.
-    void PARALLELSERVClick(TObject* sender);
+
+    // Record kinds of the data grouping page and the record options.
+    void RecordsRightClick(TObject* sender);
+    void ListBox1DblClick(TObject* sender);
+    void RecordsLeftClick(TObject* sender);
+    void ListBox2DblClick(TObject* sender);
+    void RecordsCleanClick(TObject* sender);
+    void ComboBox10DragOver(TObject* sender, TObject* source, int x, int y, bool& accept);
+    void ListBox1DragDrop(TObject* sender, TObject* source, int x, int y);
+    // Moves the kind numbered n to the chosen list, when it is not there yet.
+    void MoveRecordKind(int n);
     void CheckBoxTNClick(TObject* sender);
+    void CheckBoxTN1Click(TObject* sender);
     void FullOnlineClick(TObject* sender);
     void StopDetectBoxChange(TObject* sender);
+    void StopDetectEventClick(TObject* sender);
+    void StopSendMultChange(TObject* sender);
+    void StopSendMult1Change(TObject* sender);
+    // The IRMA door matrix and the polling period twins.
+    void ButtonFA1Click(TObject* sender);
+    void PeriodWritePP1Change(TObject* sender);
+    void PeriodWritePPChange(TObject* sender);
+    // Interlocks between settings of different pages.
+    void Button10Click(TObject* sender);
+    void speed485Change(TObject* sender);
+    void speed4851Change(TObject* sender);
+    void EncryptModeChange(TObject* sender);
+    void WiFiKeyKeyPress(TObject* sender, QChar& key);
+    void SSIDKeyPress(TObject* sender, QChar& key);
+    void rbDHCPIpClick(TObject* sender);
+    void PARALLELSERVClick(TObject* sender);
+    void Label10Click(TObject* sender);
+    void MAINTRANSPORTChange(TObject* sender);
+    void Button83Click(TObject* sender);
+    // Whole-form reset: the CAN part (the other pages' clearers are their own).
+    void ClearCANClick(TObject* sender);
 
     // Command composers: each rebuilds its page's record in the preview edit
     // beside the decode, copy and clear buttons.
@@ -592,6 +622,9 @@ public:
 
     // The model's own receiver flag as the firmware rule found it on entry.
     int FModelGlonass = 0;
+    // The settings pages' values as the window was built: the reset brings
+    // back what its steps leave changed.
+    std::shared_ptr<const TStoredValues> FStoredValues;
 
     // RS-485 and Modbus pages: the extension table's composer, the clears,
     // the speed and format lists kept in step, the small interlocks, the
@@ -599,7 +632,6 @@ public:
     void Button108Click(TObject* sender);
     void Button109Click(TObject* sender);
     void Button49Click(TObject* sender);
-    void speed485Change(TObject* sender);
     void ComboBox9Change(TObject* sender);
     void ComboBox11Change(TObject* sender);
     void MODBUSFORMATChange(TObject* sender);

@@ -2,6 +2,7 @@
 
 #include "core/services/messagelog.h"
 #include "core/services/programdir.h"
+#include "pages/reset_form.h"
 #include "vcl/comctrls.h"
 #include "vcl/stdctrls.h"
 
@@ -15,6 +16,7 @@ TGpsConfForm::TGpsConfForm(QWidget* parent) : QMainWindow(parent)
     BuildFrame();
     resize(FSettings.ClientWidth, FSettings.ClientHeight);
     FormCreate();
+    FStoredValues = StoreSettingValues(*this);
 }
 
 TGpsConfForm::~TGpsConfForm()

@@ -142,6 +142,8 @@ const std::vector<TKeyFilterRow>& KeyFilterTable()
         {"STRUNAA10", F::Address, Addresses}, {"STRUNAA11", F::Address, Addresses},
         {"STRUNAA12", F::Address, Addresses}, {"STRUNAA13", F::Address, Addresses},
         {"STRUNAA14", F::Address, Addresses}, {"STRUNAA15", F::Address, Addresses},
+        // Wi-Fi network key and name
+        {"WiFiKey", F::WifiKey, "WiFiKeyKeyPress"}, {"SSID", F::Ssid, "SSIDKeyPress"},
     };
     return table;
 }
@@ -170,6 +172,10 @@ TKeyVerdict JudgeKey(TKeyFilter filter, char16_t key)
     case TKeyFilter::CoordinateCopy: break;
     case TKeyFilter::Name: passes = passes || printable || key == u' ' || key == u'-' || key == u'.'; break;
     case TKeyFilter::Address: passes = passes || printable || (key >= 44 && key <= 46); break;
+    case TKeyFilter::WifiKey: passes = key != u';'; break;
+    case TKeyFilter::Ssid:
+        passes = passes || IsLatin(key) || key == u'_' || key == u'-' || key == u'+' || key == u' ' || key == u'.';
+        break;
     }
     return passes ? TKeyVerdict::Pass : TKeyVerdict::Drop;
 }

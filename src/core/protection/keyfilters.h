@@ -22,6 +22,8 @@ enum class TKeyFilter {
     CoordinateCopy, // digits and Ctrl+C (points 2 and 3)
     Name,     // codes 48 to 122, blank, "-", ".", US layout
     Address,  // codes 48 to 122, ",", "-", ".", US layout
+    WifiKey,  // any character but ";", which would end the record
+    Ssid,     // Latin letters, digits, "_", "-", "+", ".", blank
 };
 
 struct TKeyFilterRow {

@@ -94,6 +94,8 @@ void TGpsConfForm::Point3LondKeyPress(TObject*, QChar& key) { FilterKey(*this, T
 void TGpsConfForm::Point3LonmKeyPress(TObject*, QChar& key) { FilterKey(*this, TKeyFilter::CoordinateCopy, key); }
 void TGpsConfForm::Point3LonmmKeyPress(TObject*, QChar& key) { FilterKey(*this, TKeyFilter::CoordinateCopy, key); }
 void TGpsConfForm::Point3RadKeyPress(TObject*, QChar& key) { FilterKey(*this, TKeyFilter::CoordinateCopy, key); }
+void TGpsConfForm::WiFiKeyKeyPress(TObject*, QChar& key) { FilterKey(*this, TKeyFilter::WifiKey, key); }
+void TGpsConfForm::SSIDKeyPress(TObject*, QChar& key) { FilterKey(*this, TKeyFilter::Ssid, key); }
 
 QStringList TGpsConfForm::BindKeyFilters()
 {
@@ -136,6 +138,8 @@ QStringList TGpsConfForm::BindKeyFilters()
         {"Point3LonmKeyPress", &TGpsConfForm::Point3LonmKeyPress},
         {"Point3LonmmKeyPress", &TGpsConfForm::Point3LonmmKeyPress},
         {"Point3RadKeyPress", &TGpsConfForm::Point3RadKeyPress},
+        {"WiFiKeyKeyPress", &TGpsConfForm::WiFiKeyKeyPress},
+        {"SSIDKeyPress", &TGpsConfForm::SSIDKeyPress},
     };
     QStringList unbound;
     for (const TKeyFilterRow& row : KeyFilterTable()) {

@@ -1,0 +1,15 @@
+#pragma once
+// Controls of the window set by their stored names, whatever class of edit or
+// box they are. A name the window does not hold changes nothing.
+#include <QString>
+
+class TGpsConfForm;
+
+// The text of an edit, labelled edit, memo or combo box (a combo box's choice
+// does not run its change handler; an edit's does when the text differs).
+void SetFieldText(TGpsConfForm& form, const QString& name, const QString& text);
+// Ticks or unticks a check box, or selects a radio button (its click runs
+// when the state changes).
+void SetFieldChecked(TGpsConfForm& form, const QString& name, bool checked);
+void SetFieldEnabled(TGpsConfForm& form, const QString& name, bool enabled);
+bool FieldChecked(const TGpsConfForm& form, const QString& name);
