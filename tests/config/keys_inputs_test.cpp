@@ -57,6 +57,8 @@ TEST_F(Inputs, CanModeAndSpeedsRunTheirHandlers)
         {"CANSPEED=333,0;", {"CANSPEED#2", "CAN2SPEED=0"}, {"CANSPEEDChange"}},
         {"CANSPEED=fast;", {"CANSPEED#2", "CAN2SPEED=250000"}, {"CANSPEEDChange"}},
         {"CANSPEED=100;CANIRMASPEED=1000;", {"CANSPEED#0", "CANIRMASPEED#4"}, {"CANSPEEDChange"}},
+        // Without a second speed the second bus takes the first bus's new speed.
+        {"CANSPEED=500;", {"CANSPEED#3", "CAN1SPEED#3", "CAN2SPEED=500000"}, {"CANSPEEDChange"}},
         {"CANIRMASPEED=x;", {"CANIRMASPEED#1"}},
     });
 }
