@@ -142,8 +142,10 @@ bool ApplyCanSpeed(TGpsConfForm& form, const TFoundRecord& record)
     int f[16];
     const int n = ScanInts(record, "CANSPEED=%d,%d", f);
     SetControlIndex(form, "CANSPEED", CanSpeedIndex(n >= 1 ? f[0] : 250));
-    SetControlText(form, "CAN2SPEED", n >= 2 ? QString::number(f[1]) : ControlText(form, "CAN1SPEED"));
+    // The speed handler sets CAN1SPEED first, so a second bus without a speed
+    // of its own takes the speed just read, not the one shown before.
     ZD_RUN_HANDLER(form, CANSPEEDChange);
+    SetControlText(form, "CAN2SPEED", n >= 2 ? QString::number(f[1]) : ControlText(form, "CAN1SPEED"));
     return true;
 }
 

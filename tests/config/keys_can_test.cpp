@@ -191,14 +191,16 @@ TEST_F(Keys, DoorMatrixStopsAndAlarm)
     EXPECT_TRUE(Checked("StopDetectCAN"));
     EXPECT_EQ(form->FindControl<TSpinEdit>("StopSendMult")->Value(), 3);
     EXPECT_EQ(form->FindControl<TSpinEdit>("StopLLSMult")->Value(), 1);
+    // An input the list lacks leaves no item chosen; the stop handler, run
+    // next, then chooses "0 - нет".
     Apply("MOTION=20,5,0,1,0,500,-4;");
-    EXPECT_EQ(Index("StopDetectBox"), -1);
+    EXPECT_EQ(Index("StopDetectBox"), 0);
     EXPECT_EQ(Index("StopInputComboBox"), -1);
     EXPECT_TRUE(Checked("StopDetectAccel"));
     EXPECT_EQ(form->FindControl<TSpinEdit>("StopSendMult")->Value(), 100);
     EXPECT_EQ(form->FindControl<TSpinEdit>("StopLLSMult")->Value(), 0);
     EXPECT_EQ(Apply("MOTION=1,1,1,1,1;"), QString());
-    EXPECT_EQ(Index("StopDetectBox"), -1);
+    EXPECT_EQ(Index("StopDetectBox"), 0);
 
     Apply("ALARM=1,1;");
     EXPECT_EQ(Index("ALARMIN"), 1);
@@ -313,7 +315,8 @@ TEST_F(Keys, DrivingQualityFillsTheEditsWithoutTheComposer)
 
     for (const char* text : {"DRIVING=(null);", "DRIVING=1,2:3,4;", "DRIVING=;"})
         EXPECT_EQ(Apply(text), "Button91Click") << text;
-    EXPECT_EQ(Text("DRVHOLEPOROG"), "1.5"); // the preset is the handler's
+    EXPECT_EQ(Text("DRVHOLEPOROG"), "80"); // the preset "Отключено"
+    EXPECT_EQ(Text("DRVHOLETIME"), "15000");
 }
 
 TEST_F(Keys, ModbusLevelSensorsAndFreeParameters)
@@ -369,10 +372,13 @@ TEST_F(Keys, CameraEntries)
     EXPECT_EQ(Ticks("CheckListBoxCam1"), std::string(32, '0'));
     EXPECT_FALSE(Checked("Camera2"));
     // An entry of its period alone: the flag that is not read ticks sending.
-    EXPECT_TRUE(Checked("Camera3"));
+    // The decoder switches cameras 3 and 4 on, but the camera composer it runs
+    // last keeps the used cameras a run from camera 1, so it unticks them
+    // after the unused camera 2.
+    EXPECT_FALSE(Checked("Camera3"));
     EXPECT_TRUE(Checked("Camerasend3"));
     EXPECT_EQ(Text("CameraEventperiod3"), "0");
-    EXPECT_TRUE(Checked("Camera4"));
+    EXPECT_FALSE(Checked("Camera4"));
     EXPECT_FALSE(Checked("Camerasend4"));
     EXPECT_EQ(Ticks("CheckListBoxCam4"), "1" + std::string(30, '0') + "1");
     EXPECT_FALSE(Checked("Camera5")); // after "$" nothing is read

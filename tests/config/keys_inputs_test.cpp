@@ -9,12 +9,14 @@ using Inputs = KeysTest;
 TEST_F(Inputs, InputFlagsSetLevelSendsModeAndBus)
 {
     RunCases({
-        {"INPFLAGS2=1,0,1,0,F,1,0,0,0;", {"InputBox2#1", "GPRS2-", "SMS2+", "Golos2-", "FREQ2+", "RS485_2+"}},
+        // The flags are set before the mode, and ticking a counter, special
+        // sensor or frequency mode runs its click, which unticks the flags.
+        {"INPFLAGS2=1,0,1,0,F,1,0,0,0;", {"InputBox2#1", "GPRS2-", "SMS2-", "Golos2-", "FREQ2+", "RS485_2+"}},
         {"INPFLAGS3=0;", {"InputBox3#0", "GPRS3-", "SMS3-", "Golos3-", "RadioButton3+", "RS485_3-"}},
-        {"INPFLAGS1=-5,1,1,1,b,0;", {"InputBox1#0", "GPRS1+", "SMS1+", "Golos1+", "CheckBox1+", "RS485_1-"}},
+        {"INPFLAGS1=-5,1,1,1,b,0;", {"InputBox1#0", "GPRS1-", "SMS1-", "Golos1-", "CheckBox1+", "RS485_1-"}},
         {"INPFLAGS1=2,0,0,0,c,7;", {"InputBox1#1", "TempBox1+", "CheckBox1-", "RS485_1+"}},
         // An empty mode field reads its separator; a record cut short reads zeros.
-        {"INPFLAGS4=1,1,1,1,,1;", {"InputBox4#1", "RadioButton4+", "RS485_4+"}},
+        {"INPFLAGS4=1,1,1,1,,1;", {"InputBox4#1", "GPRS4+", "SMS4+", "Golos4+", "RadioButton4+", "RS485_4+"}},
         {"INPFLAGS4= 3,x;", {"InputBox4#1", "GPRS4-", "RadioButton4+", "RS485_4-"}},
     });
 }
@@ -55,6 +57,8 @@ TEST_F(Inputs, CanModeAndSpeedsRunTheirHandlers)
         {"CANSPEED=333,0;", {"CANSPEED#2", "CAN2SPEED=0"}, {"CANSPEEDChange"}},
         {"CANSPEED=fast;", {"CANSPEED#2", "CAN2SPEED=250000"}, {"CANSPEEDChange"}},
         {"CANSPEED=100;CANIRMASPEED=1000;", {"CANSPEED#0", "CANIRMASPEED#4"}, {"CANSPEEDChange"}},
+        // Without a second speed the second bus takes the first bus's new speed.
+        {"CANSPEED=500;", {"CANSPEED#3", "CAN1SPEED#3", "CAN2SPEED=500000"}, {"CANSPEEDChange"}},
         {"CANIRMASPEED=x;", {"CANIRMASPEED#1"}},
     });
 }

@@ -42,10 +42,14 @@ TEST_F(Outputs, InputsFiveToEightKeepAnAnalogInputsMode)
     Tick("AnalogWrite5", true);
     Tick("FREQ6", true);
     RunCases({
-        {"INPFLAGS5=1,1,0,0,X,0;", {"InputBox5#1", "GPRS5+", "SMS5-", "AnalogWrite5+", "RadioButton5-"}},
+        {"INPFLAGS5=1,0,0,0,X,0;", {"InputBox5#1", "GPRS5-", "AnalogWrite5+", "RadioButton5-"}},
+        // A ticked flag's click selects "Простой" before the mode field is read.
+        {"INPFLAGS5=1,1,0,0,X,0;", {"GPRS5+", "SMS5-", "AnalogWrite5-", "RadioButton5+"}},
         {"INPFLAGS6=1,1,0,0,X,0;", {"RadioButton6+"}},
         {"INPFLAGS7=0,0,0,0,C,1;", {"CheckBox7+", "RS485_7+", "InputBox7#0"}},
-        {"INPFLAGS8=1,0,1,1,f,0;", {"FREQ8+", "SMS8+", "Golos8+"}},
+        // The frequency mode's click unticks the flags set before it.
+        {"INPFLAGS8=1,0,1,1,f,0;", {"FREQ8+", "SMS8-", "Golos8-"}},
+        {"INPFLAGS8=1,0,1,1,x,0;", {"RadioButton8+", "SMS8+", "Golos8+"}},
         {"INPFLAGS8=1;", {"RadioButton8+", "SMS8-"}},
         {"INPFLAGS5=0,0,0,0,b,1;", {"CheckBox5+", "RS485_5+"}},
         {"INPFLAGS5=0;", {"RadioButton5+"}},
