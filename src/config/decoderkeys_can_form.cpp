@@ -423,6 +423,9 @@ bool DrivingKey(TGpsConfForm& form, const TFoundRecord& record)
         SetDetached(form, DrivingPairs[p][0], Text(Format("%g", double(threshold[p]))));
         SetDetached(form, DrivingPairs[p][1], QString::number(static_cast<unsigned>(time[p])));
     }
+    // The outputs' clicks composed the preview before the thresholds came in;
+    // compose it once more, so the preview and its copy show the record read.
+    RunHandler(form, &TGpsConfForm::DRVACCELPOROGChange, "DRVACCELPOROGChange");
     return true;
 }
 

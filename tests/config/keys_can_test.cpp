@@ -302,8 +302,10 @@ TEST_F(Keys, DrivingQualityFillsTheEditsWithoutTheComposer)
     ASSERT_TRUE(edit);
     int composed = 0;
     edit->OnChange = [&composed](QObject*) { ++composed; };
-    EXPECT_EQ(Apply("DRIVING=0.35,300:0.4,300:0.6,200:0.3,400:0.3,400:1.5,100:1,0;"), QString());
+    // The edits are filled quietly; the preview is composed once, at the end.
+    EXPECT_EQ(Apply("DRIVING=0.35,300:0.4,300:0.6,200:0.3,400:0.3,400:1.5,100:1,0;"), "DRVACCELPOROGChange");
     EXPECT_EQ(composed, 0);
+    EXPECT_EQ(Text("DRIVING"), "DRIVING=0.35,300:0.4,300:0.6,200:0.3,400:0.3,400:1.5,100:1,0;");
     EXPECT_EQ(Text("DRVACCELPOROG"), "0.35");
     EXPECT_EQ(Text("DRVACCELTIME"), "300");
     EXPECT_EQ(Text("DRVHOLEPOROG"), "1.5");
