@@ -38,6 +38,9 @@ protected:
     {
         FrameTest::SetUp();
         WriteQuietSettings();
+        // The very first start writes the operator presets beside the program
+        // and says so; the windows compared here start as every later one does.
+        Started();
     }
 
     static std::unique_ptr<TGpsConfForm> Started()
