@@ -368,7 +368,19 @@ void TGpsConfForm::ButtonResetClick(TObject* sender)
 
     // Whatever the window went through before, the states that follow a
     // setting are brought in line with it, as start-up and the reader do.
+    temper1chClick(sender);
+    iButton1chClick(sender);
+    OnlyTempClick(sender);
     LLS1Click(sender);
+    RoamApnBoxClick(sender);
+    SIM2RoamApnBoxClick(sender);
+    ROAMINGMODEClick(sender);
+    SIM2ROAMINGMODEClick(sender);
+    RESSERVClick(sender);
+    CheckBox14Click(sender);
+    Porog1Change(sender);
+    Porog2Change(sender);
+    CheckListBoxCam1Click(sender);
     ComboBoxFA1Change(sender);
     ComboBoxFA2Change(sender);
     ComboBoxFA3Change(sender);

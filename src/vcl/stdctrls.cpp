@@ -469,6 +469,20 @@ TListBox::TListBox(QWidget* parent) : TControlT<QListWidget>(parent), m_items(st
 
 TListBox::~TListBox() = default;
 
+// The item view reports a double click only when the press before it was on
+// the same item; one that comes without that press (or after a click whose
+// handler rebuilt the list) is still a double click on the item under it.
+void TListBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    bool reported = false;
+    const QMetaObject::Connection seen =
+        connect(this, &QListWidget::itemDoubleClicked, this, [&reported] { reported = true; });
+    TControlT<QListWidget>::mouseDoubleClickEvent(e);
+    disconnect(seen);
+    if (!reported && OnDblClick && itemAt(e->position().toPoint()))
+        OnDblClick(this);
+}
+
 bool TListBox::Selected(int index) const
 {
     const QListWidgetItem* it = item(index);

@@ -237,6 +237,7 @@ public:
     TDragDropEvent OnDragDrop;
 
 protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;

@@ -38,6 +38,9 @@ protected:
     {
         FrameTest::SetUp();
         WriteQuietSettings();
+        // The very first start writes the operator presets beside the program
+        // and says so; the windows compared here start as every later one does.
+        Started();
     }
 
     static std::unique_ptr<TGpsConfForm> Started()
@@ -98,11 +101,13 @@ protected:
 };
 
 // A started window differs from a reset one only in the defaults the reset
-// sets and in what follows from them: the record method's captions, the
-// composed record of the MODBUS STRUNA+ page, the chosen-kind count, and the
-// fields and pages that follow the Wi-Fi, parallel-server, CAN and port
-// settings, whose handlers a started window has not run yet. A second reset
-// changes nothing.
+// and its page clearers set and in what follows from them: the record
+// method's captions, the composed records of the MODBUS STRUNA+, frequency
+// input and second modem pages, the chosen-kind count, the simple view's
+// copies, the voice track bars and threshold gauges, and the fields and pages
+// that follow the Wi-Fi, parallel-server, reserve-server, roaming, CAN and
+// port settings, whose handlers a started window has not run yet. A second
+// reset changes nothing.
 TEST_F(Reset, AStartedWindowTakesTheDefaultsOfTheReset)
 {
     auto form = Started();
@@ -117,7 +122,28 @@ TEST_F(Reset, AStartedWindowTakesTheDefaultsOfTheReset)
         "RadioButton2", "RadioButton3", "RadioButton4", "SIM2Edit2", "ip", "port", "PARALLELIP", "PARALLELPORT",
         "PARALLELDOMAIN", "WriteMethod", "Label17", "Label256", "LabelNDIST", "NumberSelected", "STRUNACONF",
         "STRUNAP", "TID", "WiFiKey", "DevIp", "Netmask", "DefGW", "DNS", "CANMODE", "PanelCanSimple", "TabSheet23", "TabSheet29", "TabSheet31", "TabSheet33",
-        "TabSheet54", "TabSheet55", "TabSheet56", "TabSheet57", "TreeView1"};
+        "TabSheet54", "TabSheet55", "TabSheet56", "TabSheet57", "TreeView1",
+        // The operator list's last item, "other".
+        "OperatorList",
+        // The defaults of the frequency input page and its composed records.
+        "VOA", "VOPERIOD", "EVENT_ALIAS6", "FreqPorog1", "FreqPorog2", "AdaptivePorog", "Coeff", "FreqUsr",
+        "FreqPeriod", "ListBoxRPM",
+        // The defaults of inputs 5 to 8: analog inputs 5 and 6, simple 7 and 8.
+        "AnalogWrite5", "AnalogWrite6", "InMode5", "InMode6", "Label315", "Label316", "RadioButton7", "RadioButton8",
+        // The sixteen MODBUS sensors back to "no sensor".
+        "MODBUSSENSOR",
+        // The temperature period copied to its twin.
+        "TEMPERPERIOD1",
+        // What follows the amplifications and the analog thresholds.
+        "TrackBar3", "TrackBar4", "Porog1Volt", "Porog2Volt", "PorogAin1", "PorogAin2",
+        // The simple view's copies of the detailed pages; its second SIM
+        // follows the emptied SIM2 PIN.
+        "Edit11", "Edit21", "ip1", "port1", "WriteMethod1", "OperatorList1", "SIM2Edit21", "GSMIPText",
+        "GSMPortText", "EnableSim2", "SIM2OperatorList1", "SIM2PIN1", "SIM2TelNum_1",
+        // Fields that follow the reserve-server, roaming and second-modem
+        // reserve boxes, and the second modem's composed list.
+        "RESIP", "RESPORT", "RESDOMAIN", "Edit3", "SIM2Edit3", "SIM2RoamApn", "SIM2RoamUser", "SIM2RoamPassword",
+        "MODEM2RESIP", "MODEM2RESPORT", "MODEM2RESDOMAIN", "ListBox2Modem"};
     QStringList unexpected;
     for (const QString& name : changed)
         if (!expected.contains(name))
