@@ -7,6 +7,8 @@
 #include "vcl/extctrls.h"
 #include "vcl/stdctrls.h"
 
+#include <QFile>
+
 namespace {
 
 // The preset a list's choice stands for; none for no choice and for "other".
@@ -23,7 +25,12 @@ void TGpsConfForm::OperatorReadClick(TObject*)
     const QString path = ProgramPath(QStringLiteral("operators.ini"));
     TIniFile ini(path);
     TOperatorLoad load = ReadOperatorPresets(ini);
-    if (load.Defaults) {
+    if (load.Defaults && !ini.Loaded() && QFile::exists(path)) {
+        // There but unreadable: the built-in operators serve this run, and
+        // the engineer's file is left as it is.
+        LogBilingual("Не удалось прочитать файл %s, используются встроенные операторы",
+                     "Cannot read file %s; the built-in operators are used", path);
+    } else if (load.Defaults) {
         // A file that is there but gives no count is damaged: say so, then
         // put the built-in operators into it and keep its other lines.
         if (ini.Loaded())

@@ -2,6 +2,7 @@
 // beside the program, and the buttons that turn a chosen line into a network
 // code and place it.
 #include "core/frame/gpsconfform.h"
+#include "core/services/atomicfile.h"
 #include "core/services/codec.h"
 #include "core/services/programdir.h"
 #include "core/services/textformat.h"
@@ -86,13 +87,18 @@ void TGpsConfForm::UpdateOperatorsClick(TObject*)
         OperatorsComboBox->Items().Assign(ReadListLines(file.readAll()));
         return;
     }
+    // A list that is there but cannot be read is the engineer's: keep it.
+    if (QFile::exists(path)) {
+        LogBilingual("Не удалось прочитать файл %s", "Cannot read file %s", path);
+        return;
+    }
     // No list yet: the file gets the current one, for the engineer to edit.
     QByteArray bytes;
     for (const QString& line : OperatorsComboBox->Items().ToStringList())
         bytes += QByteArray::fromStdString(ToAnsi(line)) + "\r\n";
-    QFile out(path);
-    if (out.open(QIODevice::WriteOnly))
-        out.write(bytes);
+    QString error;
+    if (!WriteFileAtomic(path, bytes, false, &error))
+        LogBilingual("Не удалось записать %s: %s", "Cannot write %s: %s", path, error);
 }
 
 void TGpsConfForm::Operator1LeftClick(TObject*)

@@ -154,7 +154,8 @@ TEST_F(SimPages, TypedAccessPointLeavesItsOwnPreset)
         TComboBox* list;
     } cases[] = {
         {"SIM2Apn", form->SIM2OperatorList},  {"SIM2Password", form->SIM2OperatorList},
-        {"MODEM2APNAPN", form->ComboBox14},   {"USSD", form->OperatorList},
+        {"MODEM2APNAPN", form->ComboBox14},   {"MODEM2APNUSER", form->ComboBox14},
+        {"MODEM2APNPASS", form->ComboBox14},  {"USSD", form->OperatorList},
         {"RoamUser", form->OperatorList},
     };
     for (const Case& c : cases) {
@@ -405,6 +406,30 @@ TEST_F(FrameTest, StartsWithNoOrDamagedOperatorsFile)
         form.close();
     }
     EXPECT_TRUE(FileBytes(SettingsFilePath()).contains("LastVornDB=quiet.zdb"));
+}
+
+// A program folder whose "operators.ini" and "roaming.txt" are there but
+// cannot be read (here: folders) keeps them: the built-in lists serve the
+// run, a line says why, nothing is written over them.
+TEST_F(FrameTest, UnreadableOperatorAndRoamingFilesAreKept)
+{
+    WriteQuietSettings();
+    for (const char* name : {"operators.ini", "roaming.txt"}) {
+        QFile::remove(ProgramPath(name));
+        ASSERT_TRUE(QDir().mkpath(ProgramPath(name)));
+    }
+    TGpsConfForm form;
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.FOperatorPresetCount, 4);
+    EXPECT_GT(form.OperatorsComboBox->Items().Count(), 0);
+    const QString log = form.HistoryMemo->Lines().Text();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("Не удалось прочитать файл ") + ProgramPath("operators.ini"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("Не удалось прочитать файл ") + ProgramPath("roaming.txt"))) << log.toStdString();
+    for (const char* name : {"operators.ini", "roaming.txt"}) {
+        EXPECT_TRUE(QFileInfo(ProgramPath(name)).isDir()) << name;
+        QDir(ProgramPath(name)).removeRecursively();
+    }
 }
 
 }   // namespace
