@@ -31,29 +31,29 @@ protected:
     }
 
     // What one control shows, in the form of the expectations.
-    std::string Shows(const std::string& spec) const
+    std::string Shows(const std::string& want) const
     {
         const TGpsConfForm& f = *form;
-        const size_t eq = spec.find('=');
+        const size_t eq = want.find('=');
         if (eq != std::string::npos) {
-            const std::string name = spec.substr(0, eq);
+            const std::string name = want.substr(0, eq);
             return name + "=" + ControlText(f, name.c_str()).toStdString();
         }
-        const size_t hash = spec.find('#');
+        const size_t hash = want.find('#');
         if (hash != std::string::npos) {
-            const std::string name = spec.substr(0, hash);
+            const std::string name = want.substr(0, hash);
             return name + "#" + std::to_string(ControlIndex(f, name.c_str()));
         }
-        const std::string name = spec.substr(0, spec.size() - 1);
+        const std::string name = want.substr(0, want.size() - 1);
         if (!f.FindControl(QString::fromStdString(name)))
             return name + " is missing";
         return name + (ControlChecked(f, name.c_str()) ? "+" : "-");
     }
 
-    void ExpectShows(const std::vector<std::string>& specs, const std::string& context) const
+    void ExpectShows(const std::vector<std::string>& expected, const std::string& context) const
     {
-        for (const std::string& spec : specs)
-            EXPECT_EQ(Shows(spec), spec) << context;
+        for (const std::string& want : expected)
+            EXPECT_EQ(Shows(want), want) << context;
     }
 
     // Each case on the same window, in order.
