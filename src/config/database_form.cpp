@@ -21,3 +21,19 @@ void TGpsConfForm::OpenLastClick(TObject*)
 void TGpsConfForm::ListClick(TObject*) {}
 void TGpsConfForm::OpenClick(TObject*) {}
 void TGpsConfForm::SaveAsClick(TObject*) {}
+
+// Until the database is built, a write's device record is not kept; the log
+// says so.
+void TGpsConfForm::StoreDeviceRecord(const std::string&, const std::string&, const std::string&, const std::string&,
+                                     int, const std::string&, const std::string&, const std::string&,
+                                     const std::string&, const std::string&, int, int, const std::string&,
+                                     const std::string&)
+{
+    LogBilingual("Сохранение записи устройства в базе данных пока не выполняется",
+                 "Storing the device record in the database is not built yet");
+}
+
+void TGpsConfForm::SaveClick(TObject*)
+{
+    LogBilingual("Сохранение базы данных пока не выполняется", "Saving the device database is not built yet");
+}

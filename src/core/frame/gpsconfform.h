@@ -733,6 +733,15 @@ public:
 
     // Display lines of the device-record list.
     QStringList FRecordLines;
+    // Stores the record of a terminal just written in the device database
+    // (texts 8-bit; the fields after the configuration text are used only when
+    // it is "0", for an old-firmware terminal).
+    void StoreDeviceRecord(const std::string& serial, const std::string& configText, const std::string& ussd,
+                           const std::string& phone, int unused, const std::string& port, const std::string& ip,
+                           const std::string& apnPassword, const std::string& apnUser, const std::string& apn,
+                           int sendPeriod, int writePeriod, const std::string& password, const std::string& pin);
+    // Saves the device database, asking for a name only when none is set.
+    void SaveClick(TObject* sender);
 
     // ======================================================================
     // Reading and writing the terminal's settings (src/transfer)
@@ -741,6 +750,10 @@ public:
     bool Button1Click(TObject* sender);
     void Button2Click(TObject* sender);
     void Button5Click(TObject* sender);
+    // The full read of a terminal from firmware 50 on (after the handshake).
+    bool ReadDeviceConfig(TObject* sender);
+    // Hardware word, IMEI, loader version and lock mask of the board.
+    bool ReadBoardIdentity(TObject* sender);
 
     // ======================================================================
     // Live diagnostics and device tools (src/diag)
