@@ -37,3 +37,9 @@ void TGpsConfForm::SaveClick(TObject*)
 {
     LogBilingual("Сохранение базы данных пока не выполняется", "Saving the device database is not built yet");
 }
+
+int TGpsConfForm::ReadDatabaseFile()
+{
+    LogBilingual("Чтение базы данных пока не выполняется", "Reading the device database is not built yet");
+    return 4;
+}

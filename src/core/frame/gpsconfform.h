@@ -742,6 +742,9 @@ public:
                            int sendPeriod, int writePeriod, const std::string& password, const std::string& pin);
     // Saves the device database, asking for a name only when none is set.
     void SaveClick(TObject* sender);
+    // Reads the database named by DatabasePath into the record table: 0 read,
+    // 2 bad count line, 3 bad header, 4 cannot be opened, 5 no path.
+    int ReadDatabaseFile();
 
     // ======================================================================
     // Reading and writing the terminal's settings (src/transfer)
