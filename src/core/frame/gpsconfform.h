@@ -757,6 +757,9 @@ public:
     bool ReadDeviceConfig(TObject* sender);
     // Hardware word, IMEI, loader version and lock mask of the board.
     bool ReadBoardIdentity(TObject* sender);
+    // The old per-parameter write of a terminal below firmware 50 (device
+    // open, validation done); false after a fatal error.
+    bool WriteLegacyConfig();
 
     // ======================================================================
     // Live diagnostics and device tools (src/diag)
