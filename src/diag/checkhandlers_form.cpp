@@ -2,11 +2,30 @@
 // themselves come with the live diagnostics.
 #include "core/frame/gpsconfform.h"
 
-void TGpsConfForm::WorkBoxClick(TObject*) {}
-void TGpsConfForm::Button81Click(TObject*) {}
-void TGpsConfForm::Button17Click(TObject*) {}
-void TGpsConfForm::Button54Click(TObject*) {}
-void TGpsConfForm::ReadSBINClick(TObject*) {}
+void TGpsConfForm::WorkBoxClick(TObject*)
+{
+    LogBilingual("Проверка входов и выходов пока не выполняется", "The input and output check is not built yet");
+}
+
+void TGpsConfForm::Button81Click(TObject*)
+{
+    LogBilingual("Поиск устройств Bluetooth пока не выполняется", "The Bluetooth scan is not built yet");
+}
+
+void TGpsConfForm::Button17Click(TObject*)
+{
+    LogBilingual("Проверка датчиков RS-485 пока не выполняется", "The RS-485 sensor check is not built yet");
+}
+
+void TGpsConfForm::Button54Click(TObject*)
+{
+    LogBilingual("Просмотр SD-карты пока не выполняется", "The SD card browser is not built yet");
+}
+
+void TGpsConfForm::ReadSBINClick(TObject*)
+{
+    LogBilingual("Чтение файлов .sbin пока не выполняется", "Reading .sbin files is not built yet");
+}
 
 // The accelerometer check: its timer and button; the check's log file is
 // opened and closed here once the check is built.
