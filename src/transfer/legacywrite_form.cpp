@@ -1,6 +1,7 @@
 // The old per-parameter write of terminals below firmware 50: one setter per
 // parameter group, most confirmed by the six characters "SET_OK".
 #include "core/frame/gpsconfform.h"
+#include "core/protection/splitrule.h"
 #include "core/services/codec.h"
 #include "pages/composer.h"
 #include "pages/fields_form.h"
@@ -93,6 +94,7 @@ private:
 
     TEnd InputSetter(int k, TSmsInputBlock& block, std::string& answer);
     TEnd PointSetter(int k, std::string& answer);
+    bool ValuesCanBeSent();
     int ReceiverMode() const;
     void ClampInputs();
     std::string Field(const char* name) const { return ToAnsi(FieldText(f, QString::fromLatin1(name))); }
@@ -132,6 +134,44 @@ TEnd TLegacyWriter::PointSetter(int k, std::string& answer)
     return Send(6, true, answer);
 }
 
+// A text that would end or split its command ("$", CR, LF; a '"' inside a
+// quoted field) is never sent: the write stops before its first command, so
+// the terminal is not left half-written.
+bool TLegacyWriter::ValuesCanBeSent()
+{
+    const int32_t n = f.FFirmwareNumber;
+    struct Value {
+        const char* field;
+        bool quoted;
+        bool sent;
+    };
+    const Value values[] = {
+        {"ip", true, true},         {"port", true, true},          {"Apn", true, true},
+        {"User", true, true},       {"Password", true, true},      {"PIN", false, true},
+        {"TelNum", false, true},    {"AkkNumber", false, n >= 33}, {"TelUp1", false, n >= 36},
+        {"TelUp2", false, n >= 36}, {"TelNum1", false, n >= 21 && n < 40}, {"TelNum2", false, n >= 21 && n < 40},
+        {"Edit1", false, true},     {"Edit2", false, true},        {"AnalogTime", false, n >= 30},
+        {"Edit6", false, true},
+    };
+    for (const Value& v : values) {
+        if (!v.sent)
+            continue;
+        const std::string text = Field(v.field);
+        char c = CommandSplitter(text, false);
+        if (!c && v.quoted && text.find('"') != std::string::npos)
+            c = '"';
+        if (c) {
+            f.LogBilingual("Поле %s содержит символ %s, который нельзя передать в прибор; настройки не записаны",
+                           "Field %s holds the character %s, which cannot be sent to the device; the settings are not "
+                           "written",
+                           v.field, c == '"' ? "\"" : SplitterName(c));
+            f.Button5->SetImageIndex(5);
+            return false;
+        }
+    }
+    return true;
+}
+
 int TLegacyWriter::ReceiverMode() const
 {
     if (f.FInternalGlonass) {
@@ -167,6 +207,8 @@ bool TLegacyWriter::Run()
         f.LogBilingual("На приборе установлена защита", "Device is protected");
         return Fatal();
     }
+    if (!ValuesCanBeSent())
+        return Fatal();
     std::string answer;
     const int serial = IntField(f.SerNum->Caption(), 0);
 

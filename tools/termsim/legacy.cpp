@@ -25,6 +25,17 @@ std::string LittleEndian(uint32_t v, size_t bytes)
 // blocks, erased memory for numbers.
 std::string Unset(std::string_view body, size_t size)
 {
+    // Modes are always set: a fresh terminal answers its factory choice.
+    struct Mode {
+        std::string_view body;
+        const char* answer;
+    };
+    static constexpr Mode modes[] = {{"FL_GET_NCOUNT", "NCOUNT=1,1"}, {"FL_GET_NTEMP", "NTEMP=1,1"},
+                                     {"FL_GET_RINGOUT", "RIOUT=1"},    {"FL_GET_NDIST", "NDIST=0"},
+                                     {"FL_GET_MODE", "MODE=0"},        {"FL_GET_WIDE", "RWIDE=1"}};
+    for (const Mode& m : modes)
+        if (body == m.body)
+            return Padded(m.answer, size);
     static constexpr std::string_view numbers[] = {"FL_GET_RATE", "GSM_GET_PERIODSEND", "FL_GET_ADD_R", "FL_GET_COUNT_R"};
     for (std::string_view n : numbers)
         if (body == n)
@@ -217,7 +228,7 @@ void SeedLegacySettings(Profile& profile)
     }
     for (char k : {'1', '2', '3'}) {
         std::string block = LittleEndian(0xFFFFFFF0u, 4);
-        block += LittleEndian(553012345u, 4);
+        block += LittleEndian(0x80000000u | 553012345u, 4); // south
         block += LittleEndian(373000123u, 4);
         block += LittleEndian(150, 4);
         block += Padded(std::string("+7900111230") + k, 16);
