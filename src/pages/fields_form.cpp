@@ -41,3 +41,29 @@ bool FieldChecked(const TGpsConfForm& form, const QString& name)
         return radio->Checked();
     return false;
 }
+
+QString FieldText(const TGpsConfForm& form, const QString& name)
+{
+    QObject* control = form.FindControl(name);
+    if (auto* edit = qobject_cast<TEdit*>(control))
+        return edit->Text();
+    if (auto* labeled = qobject_cast<TLabeledEdit*>(control))
+        return labeled->Text();
+    if (auto* memo = qobject_cast<TMemo*>(control))
+        return memo->Text();
+    if (auto* combo = qobject_cast<TComboBox*>(control))
+        return combo->Text();
+    return QString();
+}
+
+void SetFieldItemIndex(TGpsConfForm& form, const QString& name, int index)
+{
+    if (auto* combo = form.FindControl<TComboBox>(name))
+        combo->SetItemIndex(index);
+}
+
+int FieldItemIndex(const TGpsConfForm& form, const QString& name)
+{
+    const auto* combo = form.FindControl<TComboBox>(name);
+    return combo ? combo->ItemIndex() : -1;
+}

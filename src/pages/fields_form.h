@@ -13,3 +13,9 @@ void SetFieldText(TGpsConfForm& form, const QString& name, const QString& text);
 void SetFieldChecked(TGpsConfForm& form, const QString& name, bool checked);
 void SetFieldEnabled(TGpsConfForm& form, const QString& name, bool enabled);
 bool FieldChecked(const TGpsConfForm& form, const QString& name);
+// The text of an edit, labelled edit, memo or combo box; empty for a name
+// the window does not hold.
+QString FieldText(const TGpsConfForm& form, const QString& name);
+// Chooses item index of a combo box (no handler runs).
+void SetFieldItemIndex(TGpsConfForm& form, const QString& name, int index);
+int FieldItemIndex(const TGpsConfForm& form, const QString& name);

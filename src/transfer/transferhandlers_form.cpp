@@ -1,18 +1,5 @@
-// Reading (F5, Ctrl+R, menu N3) and writing (Button5, Ctrl+Enter, menu N4)
-// the terminal's settings; they come with configuration reading and writing.
+// Writing (Button5, Ctrl+Enter, menu N4) the terminal's settings; it comes
+// with configuration writing. The read command is in readcommand_form.cpp.
 #include "core/frame/gpsconfform.h"
-
-// Until the read is built, the connection of a found terminal goes on as if
-// its configuration had been read; the log says that nothing was.
-bool TGpsConfForm::Button1Click(TObject*)
-{
-    LogBilingual("Чтение настроек из прибора пока не выполняется", "Reading the settings from the device is not done yet");
-    return true;
-}
-
-void TGpsConfForm::Button2Click(TObject*)
-{
-    Button1Click(nullptr);
-}
 
 void TGpsConfForm::Button5Click(TObject*) {}

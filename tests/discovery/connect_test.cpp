@@ -34,6 +34,9 @@ protected:
     Discovery()
     {
         form.FLanguage = 1;
+        // The connection's read runs its handshake and stops there, as the
+        // "do not read" option says: these cases are about the search.
+        form.UnReadBox->SetChecked(true);
         QuietDeviceWatch(form);
     }
     TScopedDialogs dialogs;

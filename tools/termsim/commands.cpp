@@ -1,6 +1,7 @@
 #include "termsim/commands.h"
 
 #include "termsim/framing.h"
+#include "termsim/legacy.h"
 
 #include <algorithm>
 #include <charconv>
@@ -67,9 +68,29 @@ std::optional<std::string> MemoryRepair(Profile&, std::string_view)
 
 // --- old per-parameter protocol -----------------------------------------------------
 
-std::optional<std::string> SetOk(Profile&, std::string_view)
+// "SUPERPASSWORD=0;" for an unprotected terminal, else the level and who set
+// it: "SUPERPASSWORD=<level>,<installer>;" (no installer: "SUPERPASSWORD=<level>;").
+std::optional<std::string> ProtectionState(Profile& profile, std::string_view)
 {
-    return std::string("SET_OK");
+    if (ToolFirmwareNumber(profile) < 724)
+        return std::nullopt;
+    std::string answer = "SUPERPASSWORD=" + std::to_string(profile.protectionLevel);
+    if (profile.protectionLevel != 0 && !profile.installer.empty())
+        answer += "," + profile.installer;
+    return answer + ";";
+}
+
+// "ENTERSPASSWORD=<password>;": the terminal's own password lifts the
+// protection for this connection ("ENTERTRUE;"); any other is refused.
+std::optional<std::string> EnterPassword(Profile& profile, std::string_view body)
+{
+    std::string_view password = body.substr(std::string_view("ENTERSPASSWORD=").size());
+    if (!password.empty() && password.back() == ';')
+        password.remove_suffix(1);
+    if (password != profile.password)
+        return std::string("ENTERFALSE;");
+    profile.unlocked = true;
+    return std::string("ENTERTRUE;");
 }
 
 // "GSM_SET_SPASSWORD,<level><8 characters>"; the fixed clearing password comes
@@ -372,19 +393,16 @@ const CommandRow kCommands[] = {
     {Match::Exact, "FL_READ_VERSION", ReadVersion},
     {Match::Exact, "GSM_GET_SPASSWORD", ProtectionQuery},
     {Match::Exact, "ERS_MNT_QWA_LIK_VUF", MemoryRepair},
-    // old per-parameter setters confirmed by "SET_OK"
+    // protection state of the read handshake and the unlock for this connection
+    {Match::Exact, "GSUPERPASSWORD", ProtectionState},
+    {Match::Prefix, "ENTERSPASSWORD=", EnterPassword},
+    // the old per-parameter protocol: protection, queries and setters
     {Match::Prefix, "GSM_SET_SPASSWORD,", SetProtection},
-    {Match::Prefix, "GSM_SET_IP_PORT,", SetOk},
-    {Match::Prefix, "GSM_SET_APN,", SetOk},
-    {Match::Prefix, "GSM_SET_SMS,", SetOk},
-    {Match::Prefix, "GSM_SET_SERNUM,", SetOk},
-    {Match::Prefix, "GSM_SET_PIN,", SetOk},
-    {Match::Prefix, "GSM_SET_TELNUM,", SetOk},
-    {Match::Prefix, "GSM_SET_AKKNUM,", SetOk},
-    {Match::Prefix, "GSM_SET_TELUP1,", SetOk},
-    {Match::Prefix, "GSM_SET_TELUP2,", SetOk},
-    {Match::Prefix, "GSM_SET_CPOINT", SetOk},
-    {Match::Prefix, "GSM_SET_PASSWORD,", SetOk},
+    {Match::Prefix, "GSM_GET_", LegacyQuery},
+    {Match::Prefix, "FL_GET_", LegacyQuery},
+    {Match::Prefix, "GSM_SET_", LegacySetter},
+    {Match::Prefix, "FL_SET_", LegacySetter},
+    {Match::Prefix, "FL_CHANGE_", LegacySetter},
     // protection from firmware 720 on, track memory erase
     {Match::Prefix, "SUPERPASSWORD=", SuperPassword},
     {Match::Exact, "FL_ERASE_NUM,17000", EraseMemory},

@@ -84,6 +84,13 @@ bool ApplyProfileSetting(Profile& profile, const std::string& key, const std::st
             profile.oneWireAnswer = OneWireAnswer::Error;
         else
             return fail("onewireanswer must be normal, long, short or error: " + value);
+    } else if (key == "legacy") {
+        if (value == "configured")
+            SeedLegacySettings(profile);
+        else if (value == "empty")
+            profile.legacy.clear();
+        else
+            return fail("legacy must be configured or empty: " + value);
     } else if (key == "modemerror") {
         if (value != "0" && value != "1")
             return fail("modemerror must be 0 or 1: " + value);

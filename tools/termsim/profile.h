@@ -14,6 +14,9 @@
 //   onewire=28AB01020304059C the ROM code on the 1-Wire line, 16 hexadecimal
 //                           digits; empty: nothing connected
 //   onewireanswer=normal    normal, long, short or error (see OneWireAnswer)
+//   legacy=configured       old-protocol settings: "configured" seeds a set
+//                           of values (see SeedLegacySettings), "empty"
+//                           leaves every setting unset
 //
 // Blank lines and lines beginning with "#" are ignored.
 #pragma once
@@ -21,6 +24,7 @@
 #include "termsim/settings_store.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,6 +75,13 @@ struct Profile {
     // The raw 8-byte ROM code of the device on the 1-Wire line; empty: none.
     std::string oneWireRom;
     OneWireAnswer oneWireAnswer = OneWireAnswer::Normal;
+    // Set by a right "ENTERSPASSWORD=" for this connection: kept across the
+    // tool's reopenings, as the terminal keeps it until it is unplugged.
+    bool unlocked = false;
+    // The old per-parameter protocol (firmware below 50): the raw answer to
+    // each query, by its command without "$" ("GSM_GET_PIN"); the setters
+    // update them. A query without an entry answers "not set".
+    std::map<std::string, std::string> legacy;
     // Filled by a command whose answer takes time (the erase); the terminal
     // plays it after the answer and empties it.
     std::vector<TimedBytes> pendingOutput;
@@ -86,6 +97,9 @@ int FirmwareNumber(const Profile& profile);
 bool ApplyProfileSetting(Profile& profile, const std::string& key, const std::string& value,
                          const std::string& baseDir, std::string* error,
                          std::vector<std::string>* problems = nullptr);
+
+// Fills the old-protocol answers with a configured terminal's settings.
+void SeedLegacySettings(Profile& profile);
 
 // Reads a profile file. Bad lines fail the load with the line number in error;
 // lines of the .zqc seed that are not records only add to problems.

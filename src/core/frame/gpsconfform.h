@@ -760,6 +760,13 @@ public:
     // The old per-parameter write of a terminal below firmware 50 (device
     // open, validation done); false after a fatal error.
     bool WriteLegacyConfig();
+    // The old per-parameter read of a terminal below firmware 50 (device
+    // open, fields reset); false after a fatal failure, the device then
+    // closed. emptyValue is set when the terminal reported a setting unset.
+    bool ReadLegacyConfig(bool& emptyValue);
+    // Empties the phone numbers and host names that hold no usable value,
+    // with the notification boxes that depend on them; true.
+    bool SanitizeContactFields();
 
     // ======================================================================
     // Live diagnostics and device tools (src/diag)
