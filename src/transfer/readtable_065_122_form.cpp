@@ -179,13 +179,17 @@ void Rs485Speed(TGpsConfForm& form, TReadAnswer& answer)
     form.speed485Change(answer.Sender);
 }
 
-// The domain blocks read as much as the domain field holds, and their record's key.
+// The domain blocks read as much as the domain field holds, and their
+// record's key; a field without a limit of its own holds 128 characters.
 int DomainLength(TGpsConfForm& form)
 {
+    constexpr int kStoredLength = 128;
+    int length = 0;
     if (const auto* labelled = form.FindControl<TLabeledEdit>("DOMAIN"))
-        return labelled->MaxLength();
-    const auto* domain = form.FindControl<TEdit>("DOMAIN");
-    return domain ? domain->MaxLength() : 128;
+        length = labelled->MaxLength();
+    else if (const auto* domain = form.FindControl<TEdit>("DOMAIN"))
+        length = domain->MaxLength();
+    return length > 0 ? length : kStoredLength;
 }
 int MainDomainMaximum(TGpsConfForm& form) { return DomainLength(form) + 13; }
 int ReserveDomainMaximum(TGpsConfForm& form) { return DomainLength(form) + 12; }

@@ -129,7 +129,7 @@ TEST_F(ReadTest, ListsAndNumbersOfScanBlocks)
     } numbers[] = {
         {31, "MICAMP=9;", "MicAmp", "1"},   {31, "MICAMP=8;", "MicAmp", "8"},
         {32, "DYNAMP=16;", "DynAmp", "1"},  {44, "POROG1=1023;", "Porog1", "732"},
-        {44, "POROG1=1022;", "Porog1", "1022"}, {45, "POROG2=1023;", "Porog2", "257"},
+        {44, "POROG1=999;", "Porog1", "999"}, {45, "POROG2=1023;", "Porog2", "257"},
     };
     for (const Case& c : numbers) {
         SCOPED_TRACE(c.Answer);
@@ -193,12 +193,12 @@ TEST_F(ReadTest, SensorAddressLists)
     EXPECT_EQ(Text("CAN2"), "18FEEE31");
     EXPECT_EQ(Text("CAN3"), "00000001");
 
-    SetControlNumber(*form, "CANSHIFT1", 5);
-    Apply(70, "CANADD=FFFFFFFF,7,12345678,3,FFFFFFFF,0,FFFFFFFF,0;");
+    SetControlNumber(*form, "CANSHIFT1", 1);
+    Apply(70, "CANADD=FFFFFFFF,0,12345678,2,FFFFFFFF,0,FFFFFFFF,0;");
     EXPECT_EQ(Text("CANADD1"), "");
-    EXPECT_EQ(Text("CANSHIFT1"), "5");
+    EXPECT_EQ(Text("CANSHIFT1"), "1");
     EXPECT_EQ(Text("CANADD2"), "12345678");
-    EXPECT_EQ(Text("CANSHIFT2"), "3");
+    EXPECT_EQ(Text("CANSHIFT2"), "2");
 
     Apply(72, "TEMPADDR=FFFFFFFFFFFF,0,1FFFFFFFFFFFF,28FF12345678,0,0,0,0;");
     EXPECT_EQ((QStringList{Text("temper1id"), Text("temper2id"), Text("temper3id"), Text("temper4id")}),

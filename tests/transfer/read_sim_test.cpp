@@ -93,7 +93,6 @@ TEST_F(ReadTest, BoardReadAsksByFirmwareNumber)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Fw);
-        form = NewWindow();
         TermSim::Profile profile = LoadProfile("read_1284_all");
         profile.lockMask = 2;
         TPageTerminal terminal(*form, profile);
@@ -153,15 +152,17 @@ TEST_F(ReadTest, ABoardQueryThatFailsNamesItsCause)
         TPageTerminal terminal(*form, profile);
         terminal.Sim().SetOverride(c.Silent, "");
         form->FFirmwareNumber = 1284;
+        ParameterLockMask = 0; // as the read command leaves it
         const bool ok = form->ReadBoardIdentity(nullptr);
         EXPECT_EQ(ok, std::string(c.Silent) == "GIMEI$");
         EXPECT_TRUE(Log().contains(c.Line));
+        const std::vector<std::string> sent = terminal.Sent();
         std::vector<std::string> unique;
-        for (const std::string& s : terminal.Sent())
+        for (const std::string& s : sent)
             if (unique.empty() || unique.back() != s)
                 unique.push_back(s);
         EXPECT_EQ(unique, c.Asked);
-        EXPECT_EQ(std::count(terminal.Sent().begin(), terminal.Sent().end(), std::string(c.Silent)), 10);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string(c.Silent)), 10);
         EXPECT_EQ(ParameterLockMask, c.LockRead ? 2u : 0u);
     }
 }
