@@ -15,7 +15,7 @@ TFieldKind Conversion(const char* format, size_t& length)
     while (format[i] >= '0' && format[i] <= '9')
         ++i;
     bool isLong = false;
-    while (format[i] == 'l') {
+    while (format[i] == 'l' || format[i] == 'L') {
         isLong = true;
         ++i;
     }
@@ -55,7 +55,9 @@ std::vector<TScanField> ScanRecord(std::string_view record, const char* format)
         const TFieldKind kind = Conversion(f, length);
         if (kind == TFieldKind::None)
             break;
-        piece.append(f, length);
+        // "%LX" is the 64-bit number of the terminal's records: "%llX" here.
+        for (size_t k = 0; k < length; ++k)
+            piece += f[k] == 'L' ? std::string("ll") : std::string(1, f[k]);
         piece += "%n";
         f += length;
 

@@ -17,7 +17,7 @@ struct TScanField {
     double Real = 0;
 };
 
-// Reads a record with a scanf format ("%d", "%u", "%X", "%x", "%llx", "%c",
+// Reads a record with a scanf format ("%d", "%u", "%X", "%x", "%llx", "%LX" (64 bits, as "%llX"), "%c",
 // "%g" and "%f" into a float, "%lf" into a double, with an optional width as
 // in "%02X"), in the C locale, as one
 // sscanf call would: conversion by conversion until one fails. Returns the

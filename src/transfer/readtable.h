@@ -8,6 +8,7 @@
 #include "config/configrecord.h"
 #include "core/frame/terminalprofile.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,6 +72,36 @@ struct TReadRow {
     TReadMaximum MaximumOf = nullptr;
     TReadAfter After = nullptr;
 };
+
+// The engine's fixed numbers: attempts per block, the pause after each failed
+// attempt, and the largest maximum any block reads.
+constexpr int kReadAttempts = 10;
+constexpr int kReadPauseMs = 100;
+constexpr uint32_t kReadAnswerBytes = 1000;
+
+// What came, as text: the first count bytes (at most maximum) up to the first
+// NUL.
+std::string_view ReceivedText(const char* buffer, int32_t count, uint32_t maximum);
+// The value of a Prefix answer: after the prefix, up to the first ";", CR or
+// LF, or to the end of what came.
+std::string_view PrefixValue(std::string_view text, size_t prefixLength);
+// A value the terminal reports for "nothing set": exactly "(null)", or one
+// whose first byte is 0xFF (unwritten memory).
+bool IsAbsentValue(std::string_view value);
+
+enum class TReadVerdict {
+    Accepted,   // apply and log the step line
+    ParseError, // PrefixFields with too few fields: the parse-error line, block done
+    Rejected,   // the attempt failed
+};
+// Judges one answer by the row's rule and fills what the apply sees. A
+// Decoder row's answer is applied while it is judged.
+TReadVerdict JudgeReadAnswer(TGpsConfForm& form, const TReadRow& row, std::string_view text,
+                             TReadAnswer& answer);
+
+// One block by the engine's template: up to ten attempts with their pauses;
+// false after the tenth failure (its error line logged, the device closed).
+bool ReadTableBlock(TGpsConfForm& form, const TReadRow& row, QObject* sender);
 
 // The table's parts, each in its own file, in wire order.
 std::span<const TReadRow> ReadRows001to064(); // readtable_001_064_form.cpp

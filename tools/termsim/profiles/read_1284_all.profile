@@ -1,0 +1,7 @@
+# Golden read transcript terminal: HEXL-12.84, hardware word E0004C5F.
+serial=1234567
+version=HEXL-12.84;
+hardware=E0004C5F
+protection=0
+lockmask=00000000
+zqc=read_full.zqc
