@@ -246,6 +246,86 @@ TEST_F(FullSave, ASaveDecodedIntoAFreshWindowSavesTheSameBytes)
     }
 }
 
+// Controls whose state a decoded save does not bring back, by name.
+const std::map<QString, const char*> kNotBroughtBack = {
+    {"HistoryMemo", "the log of each window"},
+    {"StatusBar", "the log of each window"},
+    {"ADAPTIVESENS", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
+    {"AdaptivePorog", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
+    {"BLEADDR2", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
+    {"CAMERAPERIOD", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
+    {"CAN2", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
+    {"IVEAddrss", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
+    {"MODBUSLLSR1", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
+    {"RFIDMASK", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
+    {"RegisterMB5", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
+    {"SpeedLimit", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
+    {"PriorityGrid", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
+    {"SIM1Operators", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
+    {"temper3id", "an unticked sensor or key is saved without its identifier or address"},
+    {"IBUTTID2", "an unticked sensor or key is saved without its identifier or address"},
+    {"IBUTTID3", "an unticked sensor or key is saved without its identifier or address"},
+    {"IBUTTID4", "an unticked sensor or key is saved without its identifier or address"},
+    {"AddressMB6", "an unticked sensor or key is saved without its identifier or address"},
+    {"MODBUSSENSOR", "empty cells come back with their defaults"},
+    {"MVAMADDR", "empty cells come back with their defaults"},
+    {"MVKZADDR", "empty cells come back with their defaults"},
+    {"TRKADDR", "empty cells come back with their defaults"},
+    {"ListBox1", "the record kinds are rebuilt from their numbers"},
+    {"ListBox2", "the record kinds are rebuilt from their numbers"},
+    {"NumberSelected", "the record kinds are rebuilt from their numbers"},
+    {"CANCAR", "an empty profile line is not saved"},
+    {"IGLACONF", "the composers rebuild their previews and pages from the decoded records"},
+    {"STRUNACONF", "the composers rebuild their previews and pages from the decoded records"},
+    {"STRUNAP", "the composers rebuild their previews and pages from the decoded records"},
+    {"GONETSCONF", "the composers rebuild their previews and pages from the decoded records"},
+    {"Coeff", "the composers rebuild their previews and pages from the decoded records"},
+    {"FreqPeriod", "the composers rebuild their previews and pages from the decoded records"},
+    {"FreqUsr", "the composers rebuild their previews and pages from the decoded records"},
+    {"VOA", "the composers rebuild their previews and pages from the decoded records"},
+    {"VOPERIOD", "the composers rebuild their previews and pages from the decoded records"},
+    {"TempBox2", "input 2 with no mode ticked is saved as the counter mode, which the decoder selects"},
+    {"InMode2", "input 2 with no mode ticked is saved as the counter mode, which the decoder selects"},
+    {"ComboBox14", "the decoder chooses the operator presets that match the decoded APNs"},
+    {"OperatorList", "the decoder chooses the operator presets that match the decoded APNs"},
+    {"OperatorList1", "the decoder chooses the operator presets that match the decoded APNs"},
+    {"SIM2OperatorList", "the decoder chooses the operator presets that match the decoded APNs"},
+    {"SIM2OperatorList1", "the decoder chooses the operator presets that match the decoded APNs"},
+    {"OperatorsComboBox", "the decoder chooses the operator presets that match the decoded APNs"},
+    {"RoamApnBox", "the decoder gives roaming its own APN when it differs from the main one"},
+    {"RoamApn", "the decoder gives roaming its own APN when it differs from the main one"},
+    {"RoamUser", "the decoder gives roaming its own APN when it differs from the main one"},
+    {"RoamPassword", "the decoder gives roaming its own APN when it differs from the main one"},
+    {"MODEM2PERIODSEND", "the second modem's records come back with their unset markers"},
+    {"MODEM2PORT", "the second modem's records come back with their unset markers"},
+    {"MODEM2RESDOMAIN", "the second modem's records come back with their unset markers"},
+    {"MODEM2RESIP", "the second modem's records come back with their unset markers"},
+    {"MODEM2RESPORT", "the second modem's records come back with their unset markers"},
+    {"StopDetectEvent", "the decoder runs the stop input's page handler, which ticks the stop event for an input other than 0"},
+    {"ComboBoxFAi2", "the items of the second door list follow the first list's choice"},
+};
+
+QStringList ComparableLines(const TGpsConfForm& w)
+{
+    QStringList kept;
+    for (const QString& line : FormSnapshot(w))
+        if (!kNotBroughtBack.count(line.section(QLatin1Char('.'), 0, 0)))
+            kept << line;
+    return kept;
+}
+
+// A rich save decoded into a fresh window shows what the saved window
+// showed, but for the declared controls.
+TEST_F(FullSave, ASaveDecodedIntoAFreshWindowShowsTheSavedWindow)
+{
+    Setup(*form, kRich);
+    const QByteArray save = Save();
+    auto copy = FreshWindow();
+    copy->ApplyConfigText(save.toStdString());
+    const QString diff = SnapshotDiff(ComparableLines(*form), ComparableLines(*copy));
+    EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
+}
+
 // What the window shows after the save, for the entries that put defaults
 // or normalised texts into it first.
 TEST_F(FullSave, TheSavePutsItsNormalisedTextsIntoTheWindow)
