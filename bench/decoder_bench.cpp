@@ -2,15 +2,9 @@
 // decoder's registry, into a shown main window.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_decoder
-#include "app/headlessdialogs.h"
+#include "benchwindow.h"
 #include "config/decoderkeys_form.h"
-#include "core/frame/gpsconfform.h"
-#include "core/services/programdir.h"
-#include "vcl/vcl.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
@@ -48,20 +42,10 @@ BENCHMARK(DecodeEveryKey)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("ZD_HOME", home.path().toLocal8Bit());
+    PrepareBenchEnvironment(home);
     QApplication app(argc, argv);
-    SetDialogService(std::make_unique<THeadlessDialogs>());
-    // No network at start, and a database named so that no dialog asks for one.
-    QFile ini(SettingsFilePath());
-    if (ini.open(QIODevice::WriteOnly))
-        ini.write("[FILE]\r\nLastVornDB=bench.zdb\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\nAutoCheckUpdates=0\r\n");
-    ini.close();
-    auto form = std::make_unique<TGpsConfForm>();
-    form->show();
-    QApplication::processEvents();
+    auto form = MakeBenchWindow();
     g_form = form.get();
 
     benchmark::Initialize(&argc, argv);
