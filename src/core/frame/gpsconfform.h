@@ -229,8 +229,9 @@ public:
     void ReadAvailable(char* buffer, uint32_t size, uint32_t& count);
     void CountEmptyRead();
     void SetEmptyReadBudget(int value);
-    // One setter confirmed by its echo (FCommand already formatted).
-    TSetterResult SendSetter(TEchoRule rule, bool drainLateEcho = true);
+    // One setter confirmed by its echo (FCommand already formatted). With
+    // stopOnWrong a wrong echo ends the attempts at once.
+    TSetterResult SendSetter(TEchoRule rule, bool drainLateEcho = true, bool stopOnWrong = false);
     // The link every exchange of the window goes through: the current device,
     // unless another link was put in front of it (null: the window's own).
     TExchangeLink& ExchangeLink();
@@ -760,6 +761,11 @@ public:
     // The old per-parameter write of a terminal below firmware 50 (device
     // open, validation done); false after a fatal error.
     bool WriteLegacyConfig();
+    // Writes every setting of the window to the open terminal (mode 0) or
+    // into the configuration server's command queue (mode 1).
+    void WriteDeviceConfig(int mode);
+    // Clears placeholder and malformed phone numbers and invalid host names.
+    void SanitizeContactFields();
 
     // ======================================================================
     // Live diagnostics and device tools (src/diag)
