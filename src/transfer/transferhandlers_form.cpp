@@ -1,5 +1,5 @@
-// Reading (F5, Ctrl+R, menu N3) and writing (Button5, Ctrl+Enter, menu N4)
-// the terminal's settings; they come with configuration reading and writing.
+// Reading (F5, Ctrl+R, menu N3) the terminal's settings; it comes with
+// configuration reading.
 #include "core/frame/gpsconfform.h"
 
 // Until the read is built, the connection of a found terminal goes on as if
@@ -14,5 +14,3 @@ void TGpsConfForm::Button2Click(TObject*)
 {
     Button1Click(nullptr);
 }
-
-void TGpsConfForm::Button5Click(TObject*) {}
