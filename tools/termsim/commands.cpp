@@ -336,9 +336,32 @@ std::string_view RecordValue(std::string_view body)
     return value;
 }
 
+// The server's addresses, ports, domain names and transports.
+bool IsServerSetting(std::string_view key)
+{
+    static constexpr std::string_view keys[] = {"IP",         "PORT",         "RESIP",          "RESPORT",
+                                                "MAINDOMAIN", "RESDOMAIN",    "PARALLELIP",     "PARALLELPORT",
+                                                "PARALLELDOMAIN", "MAINTRANSPORT", "PARALLELTRANSPORT"};
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
+// Protection level 2 keeps every setting, level 1 and the lock's bit 1 the
+// server's: the terminal answers with the record it keeps.
+bool RefusesSetting(const Profile& profile, std::string_view key)
+{
+    if (!profile.enforceProtection)
+        return false;
+    if (profile.protectionLevel == 2)
+        return true;
+    return IsServerSetting(key) && (profile.protectionLevel == 1 || (profile.lockMask & 2u) != 0);
+}
+
 std::optional<std::string> StoreSetting(Profile& profile, std::string_view body)
 {
-    profile.settings.Set(body.substr(0, body.find('=')), RecordValue(body));
+    const std::string_view key = body.substr(0, body.find('='));
+    if (RefusesSetting(profile, key))
+        return Record(key, profile.settings.Get(key).value_or("")) + std::string(kLineEnd);
+    profile.settings.Set(key, RecordValue(body));
     return Echo(body);
 }
 

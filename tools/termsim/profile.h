@@ -63,6 +63,9 @@ struct Profile {
     uint32_t lockMask = 0;
     std::string lockCode; // the code of the latest "EELOCK=" (lifts it again)
     bool refuseLock = false; // answer "EELOCK=" with a garbled echo and keep the mask
+    // Setters honour the protection: level 2 refuses every setting, level 1
+    // and lock bit 1 the server's (the answer is the record kept).
+    bool enforceProtection = false;
     std::string installer; // who set the protection (four-field command)
     EraseScript erase;
     // A protected terminal may keep its version to itself; discovery then

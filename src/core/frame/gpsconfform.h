@@ -229,8 +229,9 @@ public:
     void ReadAvailable(char* buffer, uint32_t size, uint32_t& count);
     void CountEmptyRead();
     void SetEmptyReadBudget(int value);
-    // One setter confirmed by its echo (FCommand already formatted).
-    TSetterResult SendSetter(TEchoRule rule, bool drainLateEcho = true);
+    // One setter confirmed by its echo (FCommand already formatted). With
+    // stopOnWrong a wrong echo ends the attempts at once.
+    TSetterResult SendSetter(TEchoRule rule, bool drainLateEcho = true, bool stopOnWrong = false);
     // The link every exchange of the window goes through: the current device,
     // unless another link was put in front of it (null: the window's own).
     TExchangeLink& ExchangeLink();
@@ -767,6 +768,9 @@ public:
     // Empties the phone numbers and host names that hold no usable value,
     // with the notification boxes that depend on them; true.
     bool SanitizeContactFields();
+    // Writes every setting of the window to the open terminal (mode 0) or
+    // into the configuration server's command queue (mode 1).
+    void WriteDeviceConfig(int mode);
 
     // ======================================================================
     // Live diagnostics and device tools (src/diag)

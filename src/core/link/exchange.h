@@ -93,7 +93,11 @@ struct TSetterResult {
     TEchoVerdict Last = TEchoVerdict::Short;
     bool AnythingArrived = false;  // for a short failure: whether any byte came back
     std::string Answer;            // the accepted answer, line ends cut
+    std::string LastAnswer;        // the last answer judged, as it came (accepted: cut)
+    bool Sent = true;              // false: the command could not go out at all
 };
 
 constexpr int SetterAttempts = 10;
 constexpr uint32_t SetterAnswerBytes = 1200;
+// Room for a setter's whole echo: every command fits, so none is judged by a part.
+constexpr uint32_t SetterEchoBytes = TCommandBuffer::Capacity;

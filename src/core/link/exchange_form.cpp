@@ -114,16 +114,18 @@ void TGpsConfForm::ReadAnswer(int attempt, char* buffer, uint32_t maximum)
         ReadBudgetedAnswer(ExchangeLink(), AnswerBudgetMs(FConnectedSerial, attempt), buffer, maximum));
 }
 
-TSetterResult TGpsConfForm::SendSetter(TEchoRule rule, bool drainLateEcho)
+TSetterResult TGpsConfForm::SendSetter(TEchoRule rule, bool drainLateEcho, bool stopOnWrong)
 {
-    const TExchangeResult r =
-        RunExchange(ExchangeLink(), FCommand, EchoPolicy(rule, FCommand, FConnectedSerial, drainLateEcho));
+    const TExchangeResult r = RunExchange(ExchangeLink(), FCommand,
+                                          EchoPolicy(rule, FCommand, FConnectedSerial, drainLateEcho, stopOnWrong));
     FTransferCount = static_cast<int32_t>(r.Count);
     TSetterResult result;
     result.Accepted = r.Accepted;
     result.Attempt = r.Accepted ? r.Attempt : -1;
     result.Last = ToEchoVerdict(r.Last);
     result.AnythingArrived = r.AnythingArrived;
+    result.Sent = r.Sent;
+    result.LastAnswer = r.Answer;
     if (r.Accepted)
         result.Answer = r.Answer;
     return result;

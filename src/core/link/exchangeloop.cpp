@@ -35,8 +35,9 @@ TExchangeResult RunExchange(TExchangeLink& link, const TCommandBuffer& command, 
         result.Sent = false;
         return result;
     }
-    const uint32_t maximum = std::min(policy.Maximum, SetterAnswerBytes);
-    std::vector<char> answer(SetterAnswerBytes + 1);
+    const uint32_t capacity = std::max(policy.AnswerCapacity, SetterAnswerBytes);
+    const uint32_t maximum = std::min(policy.Maximum, capacity);
+    std::vector<char> answer(capacity + 1);
     for (int attempt = 0; attempt < policy.Attempts; ++attempt) {
         std::fill(answer.begin(), answer.end(), 0);
         link.Purge();
@@ -73,21 +74,23 @@ TExchangeResult RunExchange(TExchangeLink& link, const TCommandBuffer& command, 
     return result;
 }
 
-TExchangePolicy EchoPolicy(TEchoRule rule, const TCommandBuffer& command, int32_t connectedSerial, bool drainLateEcho)
+TExchangePolicy EchoPolicy(TEchoRule rule, const TCommandBuffer& command, int32_t connectedSerial, bool drainLateEcho,
+                           bool stopOnWrong)
 {
     TExchangePolicy p;
+    p.AnswerCapacity = SetterEchoBytes;
     const int length = command.Length;
     p.Maximum = static_cast<uint32_t>(rule == TEchoRule::Prefix ? length : length - 1);
     p.ConnectedSerial = connectedSerial;
     p.CutLineEnds = true;
     p.DrainLateEcho = drainLateEcho;
     const std::string sent = command.Str();
-    p.Judge = [rule, sent](const char* answer, int count) {
+    p.Judge = [rule, sent, stopOnWrong](const char* answer, int count) {
         switch (CheckEcho(rule, sent.c_str(), static_cast<int>(sent.size()), answer, count)) {
         case TEchoVerdict::Accepted:
             return TAttemptVerdict::Accepted;
         case TEchoVerdict::Wrong:
-            return TAttemptVerdict::Wrong;
+            return stopOnWrong ? TAttemptVerdict::Final : TAttemptVerdict::Wrong;
         case TEchoVerdict::Short:
             break;
         }

@@ -54,6 +54,8 @@ struct TExchangePolicy {
     // to SetterAnswerBytes to take up echoes of the earlier attempts.
     bool DrainLateEcho = false;
     int DrainPauseMs = 200;
+    // Room for one answer; Maximum is kept within it.
+    uint32_t AnswerCapacity = SetterAnswerBytes;
     std::function<TAttemptVerdict(const char* answer, int count)> Judge;
 };
 
@@ -70,7 +72,8 @@ struct TExchangeResult {
 TExchangeResult RunExchange(TExchangeLink& link, const TCommandBuffer& command, const TExchangePolicy& policy);
 
 // The setter policy: an echo by the prefix or the exact rule, read up to L
-// (prefix) or L - 1 (exact) bytes, line ends cut, late echoes drained.
+// (prefix) or L - 1 (exact) bytes, line ends cut, late echoes drained. With
+// stopOnWrong a wrong echo ends the exchange at once (Final).
 TExchangePolicy EchoPolicy(TEchoRule rule, const TCommandBuffer& command, int32_t connectedSerial,
-                           bool drainLateEcho = true);
+                           bool drainLateEcho = true, bool stopOnWrong = false);
 TEchoVerdict ToEchoVerdict(TAttemptVerdict v);

@@ -95,6 +95,7 @@ void ReadSettingsMisc(const TIniFile& ini, TProgramSettings& s)
     s.CANConstScan = Bool(ini, MISC, "CANConstScan", d.CANConstScan);
     s.LLSScanContinuos = Bool(ini, MISC, "LLSScanContinuos", d.LLSScanContinuos);
     s.Modem2ClearPin = ini.ReadString(MISC, "Modem2ClearPin", d.Modem2ClearPin);
+    s.FactoryPassword = ini.ReadString(MISC, "FactoryPassword", d.FactoryPassword);
 }
 
 void ReadSettingsFile(const TIniFile& ini, TProgramSettings& s)

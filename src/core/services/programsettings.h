@@ -37,6 +37,9 @@ struct TProgramSettings {
     bool LLSScanContinuos = false;
     // The PIN the clear button of the second modem page puts in, chosen per site.
     QString Modem2ClearPin = QStringLiteral("0752");
+    // The data-server password terminals leave the factory with; a write
+    // replaces it when the option says so.
+    QString FactoryPassword = QStringLiteral("qwbnmzpk");
 
     // [FILE]
     QString LastVornDB;
