@@ -74,6 +74,11 @@ TCommandFileText ReadCommandFileText(const QString& path, qint64 limit)
     // One byte past the limit tells whether the file goes on; a chunk of
     // CR bytes may yield less than asked, so read until it is there.
     ReadTextBytes(file, text, n + 1);
+    // A NUL ends the text, as it always ended the decoder's C text.
+    if (const size_t nul = text.find('\0'); nul != std::string::npos && nul <= n) {
+        text.resize(nul);
+        return result;
+    }
     if (text.size() <= n)
         return result;
     size_t keep = n;

@@ -31,8 +31,8 @@ inline constexpr char kCommandFileHeader[] = "Zendor Paramix config\r\n\r\n";
 // reload ("$", ";", TAB, CR or LF), or 0 when there is none.
 char SavedValueSplitter(std::string_view value);
 
-// A command file read for loading: CR bytes are dropped and 0x1A ends the
-// text. Of a text longer than the limit only whole lines are kept (up to the
+// A command file read for loading: CR bytes are dropped, and 0x1A or a NUL
+// ends the text. Of a text longer than the limit only whole lines are kept (up to the
 // last line end within the limit), so no cut record is ever decoded.
 struct TCommandFileText {
     bool Opened = false;
