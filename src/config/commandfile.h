@@ -6,7 +6,9 @@
 #include "core/link/exchange.h"
 
 #include <QIODevice>
+#include <QString>
 #include <string>
+#include <string_view>
 
 // The longest line before its line end.
 constexpr int kCommandFileLineLimit = 2047;
@@ -21,3 +23,29 @@ int WriteCommandFileLine(TCommandBuffer& buffer, QIODevice& file, const char* fo
 {
     return WriteCommandFileLineText(buffer, file, Format(format, exchange_detail::Wire(values)...));
 }
+
+// The header of a full save: its first line and an empty line.
+inline constexpr char kCommandFileHeader[] = "Zendor Paramix config\r\n\r\n";
+
+// The first character of a saved value that would end or split its record on
+// reload ("$", ";", TAB, CR or LF), or 0 when there is none.
+char SavedValueSplitter(std::string_view value);
+
+// A command file read for loading: CR bytes are dropped, and 0x1A or a NUL
+// ends the text. Of a text longer than the limit only whole lines are kept (up to the
+// last line end within the limit), so no cut record is ever decoded.
+struct TCommandFileText {
+    bool Opened = false;
+    std::string Text;
+    // Lines past the limit were left out.
+    bool Partial = false;
+};
+TCommandFileText ReadCommandFileText(const QString& path, qint64 limit);
+
+// The name a save goes to: the chosen name, with ".zqc" added unless its file
+// name ends in the extension "zqc" (lower case): conf and conf.ZQC get it,
+// conf.zqc keeps its name.
+QString CommandFileSaveName(const QString& chosen);
+
+// True when the file name's extension is ".zqc" in any case.
+bool HasCommandFileExtension(const QString& path);

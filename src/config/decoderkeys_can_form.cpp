@@ -1,5 +1,6 @@
 // The decoder's last keys: CAN states, second SIM, roaming lists, door
 // matrix, alarm, CAN tuning, sensor buses, driving quality and cameras.
+#include "config/cantune.h"
 #include "config/decoderkeys_form.h"
 #include "config/decodersteps_form.h"
 #include "core/frame/gpsconfform.h"
@@ -248,16 +249,6 @@ bool AlarmKey(TGpsConfForm& form, const TFoundRecord& record)
 
 // ---- CAN tuning ------------------------------------------------------------------
 
-constexpr const char* TuneMain[] = {"CONSUP", "MH", "RPM", "COOLANT", "OIL",
-                                    "DISTANCE", "FUEL", "ADBLUE", "LEVEL1", "LEVEL2"};
-constexpr const char* TuneCommon[] = {"SPEED", "ACCEL", "LOAD", "RATE", "THROTTLE",
-                                      "PRESSURE", "FUELTEMP", "NADDUVTEMP", "NADDUVPRESS", "OILPRESS"};
-constexpr const char* TuneBool[] = {"CRUISE", "BRAKE", "CLUTCH", "PARK", "KICK", "IDLE",
-                                    "DISCRET01", "DISCRET02", "DISCRET03", "DISCRET04", "DISCRET05",
-                                    "DISCRET06", "DISCRET07", "DISCRET08", "DISCRET09", "DISCRET10"};
-constexpr const char* TuneOther[] = {"PARAM01", "PARAM02", "PARAM03", "PARAM04", "PARAM05",
-                                     "PARAM06", "PARAM07", "PARAM08", "PARAM09", "PARAM10"};
-
 // One element of a CAN tuning list: identifier, mask, start bit, and the
 // coefficient and shift, or the type.
 struct TTuneElement {
@@ -306,22 +297,22 @@ bool CanTuneList(TGpsConfForm& form, const TFoundRecord& record, const char* con
 
 bool CanTuneMainKey(TGpsConfForm& form, const TFoundRecord& record)
 {
-    return CanTuneList<0>(form, record, TuneMain);
+    return CanTuneList<0>(form, record, CanTuneMainGroups);
 }
 
 bool CanTuneCommonKey(TGpsConfForm& form, const TFoundRecord& record)
 {
-    return CanTuneList<0>(form, record, TuneCommon);
+    return CanTuneList<0>(form, record, CanTuneCommonGroups);
 }
 
 bool CanTuneBoolKey(TGpsConfForm& form, const TFoundRecord& record)
 {
-    return CanTuneList<1>(form, record, TuneBool);
+    return CanTuneList<1>(form, record, CanTuneBoolGroups);
 }
 
 bool CanTuneOtherKey(TGpsConfForm& form, const TFoundRecord& record)
 {
-    return CanTuneList<2>(form, record, TuneOther);
+    return CanTuneList<2>(form, record, CanTuneOtherGroups);
 }
 
 // ---- RS-485 extensions, weight meter, port formats -------------------------------

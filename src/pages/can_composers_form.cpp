@@ -227,5 +227,6 @@ extern const TEventTable CanCustomEvents = CanCustomRows;
 
 constexpr TEventBinding CanSetupMainRows[] = {
     {"CANSPEED",            TEventKind::Change,     &TGpsConfForm::CANSPEEDChange},
+    {"ButtonSaveCAN",       TEventKind::Click,      &TGpsConfForm::ButtonSaveCANClick},
 };
 extern const TEventTable CanSetupMainEvents = CanSetupMainRows;

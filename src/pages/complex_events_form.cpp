@@ -4,5 +4,7 @@
 
 constexpr TEventBinding ComplexEventsRows[] = {
     {"NotAsk", TEventKind::Click, &TGpsConfForm::UnReadBoxClick},
+    {"ButtonLoadCan", TEventKind::Click, &TGpsConfForm::ButtonLoadCanClick},
+    {"Button27", TEventKind::Click, &TGpsConfForm::Button27Click},
 };
 extern const TEventTable ComplexEventsEvents = ComplexEventsRows;

@@ -7,8 +7,22 @@ using TTestApplication = QCoreApplication;
 #include <QApplication>
 using TTestApplication = QApplication;
 #endif
+#include "core/services/programdir.h"
+
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+// A window that was shown saves the program's own command file when it is
+// destroyed, and the next window restores it at start: every test begins
+// without one, so no test inherits another's settings.
+class TFreshProgramConfig : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { QFile::remove(ProgramFileName() + ".zqc"); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,5 +36,6 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
 
     TTestApplication app(argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TFreshProgramConfig);
     return RUN_ALL_TESTS();
 }

@@ -728,6 +728,11 @@ public:
     void OpenClick(TObject* sender);
     void SaveAsClick(TObject* sender);
     void WMDropFiles(const QStringList& paths);
+    // Saves the CAN settings alone as a command file.
+    void ButtonSaveCANClick(TObject* sender);
+    // The file name the save dialog of the command files holds: empty at
+    // start, then the last name chosen or saved under.
+    QString FSaveDialog2FileName;
     // Puts a text of configuration records into the window's controls; true
     // when the text held at least one key the decoder knows.
     bool ApplyConfigText(std::string_view text);
