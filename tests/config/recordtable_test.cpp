@@ -162,7 +162,7 @@ TEST_F(RecordTableTest, ReadingKeepsTheLastOfTwoLinesWholeLinesAndEightCharacter
     EXPECT_EQ(Serials(table), (std::vector<int>{9, 10}));
     EXPECT_EQ(Text(table, 9), "0000009:\tPASSWORD=ABCDEFGHIJKL;\tX=1;");
     EXPECT_EQ(table.Items[0]->Password, "ABCDEFGH");
-    EXPECT_EQ(Text(table, 10).size(), huge.size() + 25);
+    EXPECT_EQ(Text(table, 10).size(), huge.size() + 26); // prefix, value and ";"
     EXPECT_EQ(load.Declared, 3);
     EXPECT_EQ(load.RecordLines, 3);
 }
