@@ -1,45 +1,287 @@
-// The device database (.zdb) of the main window. Reading and writing the
-// records come with the configuration text; what start-up relies on is here:
-// the question for a database when none is known, and the path it shows.
+// The device database (.zdb) of the main window: reading and writing the file,
+// storing the record of a terminal just written, and choosing, opening and
+// creating a database.
+#include "config/recordtable.h"
 #include "core/frame/gpsconfform.h"
+#include "core/services/atomicfile.h"
+#include "core/services/codec.h"
 #include "core/services/programdir.h"
 #include "vcl/comctrls.h"
 #include "vcl/dialogs.h"
 
-void TGpsConfForm::OpenLastClick(TObject*)
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString DatabaseFilter = QStringLiteral("Zendor db (*.zdb)|*.zdb");
+
+// A chosen name gets ".zdb" unless the three characters after the last dot of
+// its file name are exactly "zdb".
+QString WithDatabaseExtension(const QString& path)
 {
-    if (DatabasePath.isEmpty())
-        DatabasePath = Dialogs()->OpenFile(QString(), QStringLiteral("ZDB files (*.zdb)|*.zdb"), ProgramDir());
-    if (DatabasePath.isEmpty()) {
-        LogBilingual("Файл не открыт", "The file was not opened");
-        return;
-    }
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || name.mid(dot + 1, 3) != QLatin1String("zdb"))
+        return path + QStringLiteral(".zdb");
+    return path;
+}
+
+// The folder the file dialogs start in: the current database's, else the program's.
+QString DatabaseFolder(const QString& databasePath)
+{
+    return databasePath.isEmpty() ? ProgramDir() : QFileInfo(databasePath).absolutePath();
+}
+
+// A serial text is taken only as a plain decimal number other than 0.
+bool ParseSerial(const std::string& text, int32_t& serial)
+{
+    const QByteArray digits = QByteArray::fromStdString(text).trimmed();
+    if (digits.isEmpty())
+        return false;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return false;
+    bool ok = false;
+    serial = digits.toInt(&ok);
+    return ok && serial != 0;
+}
+
+
+// Whether anything is at path, a dangling link included.
+bool PathIsThere(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Something at path that holds data the program could not read.
+bool HoldsUnreadData(const QString& path)
+{
+    const QFileInfo info(path);
+    return PathIsThere(path) && !(info.isFile() && info.size() == 0);
+}
+
+} // namespace
+
+bool TGpsConfForm::ChooseDatabaseToOpen()
+{
+    const QString name = Dialogs()->OpenFile(QString(), DatabaseFilter, DatabaseFolder(DatabasePath));
+    if (name.isEmpty())
+        return false;
+    DatabasePath = WithDatabaseExtension(name);
+    return true;
+}
+
+bool TGpsConfForm::ChooseDatabaseToSave()
+{
+    const QString name = Dialogs()->SaveFile(QString(), DatabaseFilter, DatabaseFolder(DatabasePath));
+    const bool chosen = !name.isEmpty();
+    if (chosen)
+        DatabasePath = WithDatabaseExtension(name);
     if (StatusBar->Panels().Count() > 2)
         StatusBar->Panels().Items(2)->SetText(DatabasePath);
-}
-
-void TGpsConfForm::ListClick(TObject*) {}
-void TGpsConfForm::OpenClick(TObject*) {}
-void TGpsConfForm::SaveAsClick(TObject*) {}
-
-// Until the database is built, a write's device record is not kept; the log
-// says so.
-void TGpsConfForm::StoreDeviceRecord(const std::string&, const std::string&, const std::string&, const std::string&,
-                                     int, const std::string&, const std::string&, const std::string&,
-                                     const std::string&, const std::string&, int, int, const std::string&,
-                                     const std::string&)
-{
-    LogBilingual("Сохранение записи устройства в базе данных пока не выполняется",
-                 "Storing the device record in the database is not built yet");
-}
-
-void TGpsConfForm::SaveClick(TObject*)
-{
-    LogBilingual("Сохранение базы данных пока не выполняется", "Saving the device database is not built yet");
+    return chosen;
 }
 
 int TGpsConfForm::ReadDatabaseFile()
 {
-    LogBilingual("Чтение базы данных пока не выполняется", "Reading the device database is not built yet");
-    return 4;
+    if (DatabasePath.isEmpty()) {
+        LogBilingual("Файл не открыт", "The file was not opened");
+        return 5;
+    }
+    const TDatabaseLoad load = LoadDatabaseFile(DatabasePath, *RecordTable);
+    if (load.Result != 0) {
+        switch (load.Result) {
+        case 2: LogBilingual("Ошибка считывания числа записей", "Error reading the number of records"); break;
+        case 3: LogBilingual("Ошибка чтения заголовка", "Error reading header"); break;
+        default: LogBilingual("Ошибка открытия файла", "Error opening file"); break;
+        }
+        // A file that is there but was not read is never written over.
+        if (HoldsUnreadData(DatabasePath)) {
+            FUnreadDatabase = DatabasePath;
+            LogBilingual("Файл %s не прочитан и останется как есть", "File %s is not read and is left as it is",
+                         DatabasePath);
+        }
+        return load.Result;
+    }
+    FUnreadDatabase.clear();
+    if (load.Skipped > 0)
+        LogBilingual("Файл %s: пропущено строк без номера или пароля: %d",
+                     "File %s: %d lines without a serial number or password are skipped", DatabasePath, load.Skipped);
+    if (load.RecordLines != load.Declared)
+        LogBilingual("Файл %s: в заголовке записей %d, строк записей %d",
+                     "File %s: the header says %d records, the file holds %d record lines", DatabasePath,
+                     load.Declared, load.RecordLines);
+    if (load.Refused > 0)
+        LogBilingual("База данных заполнена", "Database is full");
+    ShowClick(nullptr);
+    ShowDatabaseInFileList();
+    return 0;
+}
+
+void TGpsConfForm::WriteDatabaseFile()
+{
+    if (DatabasePath.isEmpty()) {
+        LogBilingual("Файл srv не сохранён", "Srv file is not saved");
+        return;
+    }
+    if (DatabasePath == FUnreadDatabase && HoldsUnreadData(DatabasePath)) {
+        LogBilingual("Ошибка сохранения файла %s", "Error saving file %s", DatabasePath);
+        LogBilingual("Файл %s не прочитан и останется как есть", "File %s is not read and is left as it is",
+                     DatabasePath);
+        return;
+    }
+    SortRecordsBySerial(*RecordTable);
+    // Both files hold the terminals' passwords: owner-only, and whole or not at all.
+    if (!WriteFileAtomic(DatabasePath, DatabaseFileBytes(*RecordTable), /*ownerOnly=*/true)) {
+        LogBilingual("Ошибка сохранения файла %s", "Error saving file %s", DatabasePath);
+        return;
+    }
+    const QString companion = CompanionPath(DatabasePath);
+    if (!WriteFileAtomic(companion, CompanionFileBytes(*RecordTable), /*ownerOnly=*/true)) {
+        LogBilingual("Ошибка сохранения файла %s", "Error saving file %s", companion);
+        return;
+    }
+    LogBilingual("Файл %s успешно сохранен", "File %s is saved", DatabasePath);
+    ShowDatabaseInFileList();
+}
+
+void TGpsConfForm::StoreDeviceRecord(const std::string& serial, const std::string& configText,
+                                     const std::string& ussd, const std::string& phone, int,
+                                     const std::string& port, const std::string& ip, const std::string& apnPassword,
+                                     const std::string& apnUser, const std::string& apn, int sendPeriod,
+                                     int writePeriod, const std::string& password, const std::string& pin)
+{
+    int32_t number = 0;
+    if (!ParseSerial(serial, number)) {
+        LogBilingual("Серийный номер \"%s\" не является числом: запись в базе данных не сохранена",
+                     "Serial number \"%s\" is not a number: the record is not stored in the database",
+                     FromAnsi(serial));
+        ShowClick(nullptr);
+        return;
+    }
+    std::string text = configText;
+    if (configText == "0")
+        text = Format("%07d:\tPASSWORD=%s;\tTELNUM=%s;\tPIN=%s;\tPERIODWR=%d;\tPERIODSEND=%d;\tAPNAPN=%s;"
+                      "\tAPNUSR=%s;\tAPNPWD=%s;\tIP=%s;\tPORT=%s;\tUSSD=%s;",
+                      number, password, phone, pin, writePeriod, sendPeriod, apn, apnUser, apnPassword, ip, port,
+                      ussd);
+    if (FindRecordBySerial(*RecordTable, number) < 0 && RecordTable->Count >= TRecordTable::Capacity) {
+        LogBilingual("База данных заполнена", "Database is full");
+    } else {
+        QStringList failed;
+        InsertRecord(*RecordTable, InitDeviceRecord(number, text, true, password, DatabasePath, &failed));
+        for (const QString& path : failed)
+            LogBilingual("Ошибка сохранения файла %s", "Error saving file %s", path);
+    }
+    ShowClick(nullptr);
+}
+
+void TGpsConfForm::SaveClick(TObject*)
+{
+    if (DatabasePath.isEmpty())
+        ChooseDatabaseToSave();
+    WriteDatabaseFile();
+}
+
+void TGpsConfForm::SaveAsClick(TObject*)
+{
+    if (!ChooseDatabaseToSave())
+        return;
+    WriteDatabaseFile();
+}
+
+namespace {
+
+// Creates a database without records where none is, one that the reader
+// takes at the next start; false when it cannot.
+bool CreateEmptyDatabase(const QString& path)
+{
+    TRecordTable none;
+    return WriteFileAtomic(path, DatabaseFileBytes(none), /*ownerOnly=*/true);
+}
+
+} // namespace
+
+void TGpsConfForm::OpenClick(TObject*)
+{
+    const QString previous = DatabasePath;
+    if (!ChooseDatabaseToOpen())
+        return;
+    const int result = ReadDatabaseFile();
+    if (result == 0) {
+        LogBilingual("Файл %s открыт", "File %s is opened", DatabasePath);
+        return;
+    }
+    if (result == 4 && !PathIsThere(DatabasePath)) {
+        LogBilingual("Создан новый файл %s", "New file %s is created", DatabasePath);
+        if (CreateEmptyDatabase(DatabasePath)) {
+            ClearRecordTable(*RecordTable);
+            ShowClick(nullptr);
+            ShowDatabaseInFileList();
+            return;
+        }
+        LogBilingual("Ошибка сохранения файла %s", "Error saving file %s", DatabasePath);
+    }
+    // The list still shows the database it showed: keep its name with it.
+    DatabasePath = previous;
+}
+
+void TGpsConfForm::OpenLastClick(TObject*)
+{
+    if (DatabasePath.isEmpty())
+        ChooseDatabaseToOpen();
+    const int result = ReadDatabaseFile();
+    const auto showPath = [this] {
+        if (StatusBar->Panels().Count() > 2)
+            StatusBar->Panels().Items(2)->SetText(DatabasePath);
+    };
+    if (result == 0) {
+        LogBilingual("Файл %s открыт", "File %s is opened", DatabasePath);
+        showPath();
+    } else if (result == 4 && !PathIsThere(DatabasePath)) {
+        LogBilingual("Создан новый файл %s", "New file %s is created", DatabasePath);
+        showPath();
+        if (!CreateEmptyDatabase(DatabasePath))
+            LogBilingual("Ошибка сохранения файла %s", "Error saving file %s", DatabasePath);
+        ClearRecordTable(*RecordTable);
+        ShowClick(nullptr);
+    }
+}
+
+void TGpsConfForm::FileListBox1DblClick(TObject* sender)
+{
+    const int index = FileListBox1->ItemIndex();
+    if (index < 0)
+        return;
+    const QString folder = FileListBox1->property("folder").toString();
+    const QString name = QDir(folder).filePath(FileListBox1->Items().Strings(index));
+    LogText(1, "%s", name);
+    DatabasePath = name;
+    OpenLastClick(sender);
+}
+
+void TGpsConfForm::ShowDatabaseInFileList()
+{
+    if (DatabasePath.isEmpty())
+        return;
+    const QFileInfo file(DatabasePath);
+    const QDir folder = file.absoluteDir();
+    // The folder list shows the way from the root down to the database's folder.
+    QStringList way;
+    for (QDir d = folder;; ) {
+        way.prepend(d.isRoot() ? d.absolutePath() : d.dirName());
+        if (d.isRoot() || !d.cdUp())
+            break;
+    }
+    DirectoryListBox1->Items().Assign(way);
+    DirectoryListBox1->SetItemIndex(int(way.size()) - 1);
+
+    QStringList names = folder.entryList({QStringLiteral("*.zdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    if (!names.contains(file.fileName()))
+        names.append(file.fileName());
+    FileListBox1->setProperty("folder", folder.absolutePath());
+    FileListBox1->Items().Assign(names);
+    FileListBox1->SetItemIndex(int(names.indexOf(file.fileName())));
 }

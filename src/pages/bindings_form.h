@@ -34,8 +34,11 @@ std::span<const TEventTable* const> PageEventTables();
 void BindPageExtras(TGpsConfForm& form);
 void BindRecordKindDrag(TGpsConfForm& form);
 void KeepIrmaCoverSized(TGpsConfForm& form);
+// The device-record list's keys and its line drawing.
+void BindDatabaseList(TGpsConfForm& form);
 
 extern const TEventTable SimpleViewEvents;
+extern const TEventTable DatabaseListEvents;
 extern const TEventTable GroupingEvents;
 extern const TEventTable CanIrmaEvents;
 extern const TEventTable InterlockEvents;

@@ -31,9 +31,11 @@ protected:
     // names a database so no open dialog is shown. extraForm goes to [FORM].
     void WriteQuietSettings(const QByteArray& extraForm = {})
     {
+        // The database lies in the test's program folder: opening it creates it there.
         WriteFile(QFileInfo(SettingsFilePath()).fileName(),
-                  "[FILE]\r\nLastVornDB=quiet.zdb\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\n"
-                  "AutoCheckUpdates=0\r\n[FORM]\r\n" + extraForm);
+                  "[FILE]\r\nLastVornDB=" + QFile::encodeName(ProgramPath("quiet.zdb")) +
+                      "\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\n"
+                      "AutoCheckUpdates=0\r\n[FORM]\r\n" + extraForm);
     }
 
     // Lets posted layout and resize events and short timers run.

@@ -84,7 +84,7 @@ TEST_F(Options, StoredProtectionOffAsksTheQuestionAtStartUp)
     for (const int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer == IDYES ? "yes" : "no");
         WriteFile(QFileInfo(SettingsFilePath()).fileName(),
-                  "[FILE]\r\nLastVornDB=q.zdb\r\n[MISC]\r\nAutoSecure=0\r\nCheckUpdate=0\r\nAutoCheckUpdates=0\r\n");
+                  "[FILE]\r\nLastVornDB=" + QFile::encodeName(ProgramPath("q.zdb")) + "\r\n[MISC]\r\nAutoSecure=0\r\nCheckUpdate=0\r\nAutoCheckUpdates=0\r\n");
         dialogs->Calls.clear();
         dialogs->DefaultMessageAnswer = answer; // also for the driver box, which only has OK
         const bool kept = answer == IDYES;

@@ -405,7 +405,7 @@ TEST_F(FrameTest, StartsWithNoOrDamagedOperatorsFile)
         EXPECT_EQ(form.HistoryMemo->Lines().Text().contains(QString::fromUtf8("не содержит числа операторов")), present);
         form.close();
     }
-    EXPECT_TRUE(FileBytes(SettingsFilePath()).contains("LastVornDB=quiet.zdb"));
+    EXPECT_TRUE(FileBytes(SettingsFilePath()).contains("LastVornDB=" + QFile::encodeName(ProgramPath("quiet.zdb"))));
 }
 
 // A program folder whose "operators.ini" and "roaming.txt" are there but

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+class QPainter;
+class QRect;
 class TMemo;
 class TReadVersion;
 class TDeviceNotice;
@@ -751,6 +753,25 @@ public:
     // Reads the database named by DatabasePath into the record table: 0 read,
     // 2 bad count line, 3 bad header, 4 cannot be opened, 5 no path.
     int ReadDatabaseFile();
+    // Writes the database file and its password companion.
+    void WriteDatabaseFile();
+    // The device-record list beside the pages.
+    void ShowClick(TObject* sender);
+    void ListDrawItem(TObject* control, int index, const QRect& rect, QPainter* canvas, bool selected);
+    void ListKeyDown(TObject* sender, int& key, Qt::KeyboardModifiers shift);
+    void ListDblClick(TObject* sender);
+    void ReadZdbButtonClick(TObject* sender);
+    void DeleteClick(TObject* sender);
+    void FileListBox1DblClick(TObject* sender);
+    // Ask for a database name; false when the user gave none (DatabasePath kept).
+    bool ChooseDatabaseToOpen();
+    bool ChooseDatabaseToSave();
+    // Shows the database's folder and file in the folder and file lists.
+    void ShowDatabaseInFileList();
+    // Serial of the selected record line, 0 when none is selected.
+    int FSelectedRecordSerial = 0;
+    // A database file that is there but could not be read: it is never written over.
+    QString FUnreadDatabase;
 
     // ======================================================================
     // Reading and writing the terminal's settings (src/transfer)
