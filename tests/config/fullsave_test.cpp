@@ -250,6 +250,8 @@ TEST_F(FullSave, ASaveDecodedIntoAFreshWindowSavesTheSameBytes)
 const std::map<QString, const char*> kNotBroughtBack = {
     {"HistoryMemo", "the log of each window"},
     {"StatusBar", "the log of each window"},
+    {"DirectoryListBox1", "the device database's folder, not a setting"},
+    {"FileListBox1", "the device database's files, not a setting"},
     {"ADAPTIVESENS", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
     {"AdaptivePorog", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},
     {"BLEADDR2", "the decoder shows the value in its own form (a default for no number, hexadecimal digits, decimals)"},

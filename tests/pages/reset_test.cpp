@@ -2,6 +2,7 @@
 // hand or by loading values into every page, the reset leaves the same window
 // as a freshly started one that was reset; and the pictures of the record
 // options and door matrix pages.
+#include "core/services/programdir.h"
 #include "common/pageshot.h"
 #include "core/frame/gpsconfform.h"
 #include "core/frame/snapshot_form.h"
@@ -43,8 +44,10 @@ protected:
         Started();
     }
 
+    // A window as it starts without a configuration saved at an earlier exit.
     static std::unique_ptr<TGpsConfForm> Started()
     {
+        QFile::remove(ProgramFileName() + ".zqc");
         auto form = std::make_unique<TGpsConfForm>();
         form->show();
         form->LanguageBoxChange(form.get());

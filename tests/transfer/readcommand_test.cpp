@@ -69,7 +69,11 @@ TEST_F(ReadCommand, HandshakeByBandLevelAndPassword)
             form->qwbnmzpk->SetText(c.typed);
             form->SuperLevel->SetCaption("?");
             EXPECT_TRUE(form->Button1Click(nullptr));
-            EXPECT_EQ(Sent(), c.sent);
+            // The handshake's own commands; the board read follows them when
+            // the read goes on.
+            std::vector<std::string> handshake = Sent();
+            handshake.erase(std::find(handshake.begin(), handshake.end(), "GHARDWARE$"), handshake.end());
+            EXPECT_EQ(handshake, c.sent);
             for (const TPairLine& line : c.logged)
                 EXPECT_TRUE(Logged(line.In(language))) << line.en << "\n" << Lines().join('\n').toStdString();
             for (const TPairLine& line : c.notLogged)
@@ -167,7 +171,8 @@ TEST_F(ReadCommand, VersionSetsNumberAndModelFlags)
         EXPECT_EQ(form->FFirmwareNumber, c.number);
         EXPECT_EQ(form->FInternalGlonass, c.glonass);
         EXPECT_EQ(form->FModelHexlJunt, c.hexlJunt);
-        EXPECT_EQ(form->FHardwareGated, c.gated);
+        // From firmware 910 on the board read counts every option by its bit.
+        EXPECT_EQ(form->FHardwareGated, c.gated || c.number >= 910);
         // Ten bytes are read, line ends shown as ";".
         QString shown = QString::fromStdString(c.version + "\r\n").left(10);
         shown.replace('\r', ';').replace('\n', ';');
@@ -175,7 +180,7 @@ TEST_F(ReadCommand, VersionSetsNumberAndModelFlags)
         EXPECT_EQ(form->Panel16->Caption(), "Ver. " + shown);
         EXPECT_TRUE(Logged(QString("Firmware version %1 (%2)").arg(shown).arg(c.number)));
         if (c.gated) {
-            EXPECT_TRUE(form->CounterTime78->isHidden());
+            EXPECT_TRUE(form->Label159->isHidden());
         }
     }
 }
@@ -268,14 +273,6 @@ TEST_F(ReadCommand, UnstableFirmwareIsWarnedOf)
             EXPECT_EQ(dialogs->Last(TDialogCall::Message)->caption, "Firmware update");
         }
     }
-}
-
-TEST_F(ReadCommand, FullReadNotBuiltFailsHonestly)
-{
-    Attach(Terminal("JUNT-12.84;"));
-    EXPECT_FALSE(form->Button1Click(nullptr));
-    EXPECT_TRUE(Logged("The full read of the settings is not built yet"));
-    EXPECT_FALSE(Logged("Data successfully read from the device"));
 }
 
 TEST_F(ReadCommand, OpenFailureEndsAtOnce)

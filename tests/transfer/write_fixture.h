@@ -107,7 +107,8 @@ protected:
     {
         const QString folder = ProgramPath(QStringLiteral("CONF/%1").arg(Serial));
         QStringList files;
-        for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        // The terminal's folder also holds its device record (.zdb).
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.zqc")}, QDir::Files, QDir::Name))
             files << folder + "/" + name;
         return files;
     }
