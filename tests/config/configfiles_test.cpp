@@ -362,8 +362,6 @@ TEST_F(DropTest, ADroppedDatabaseBecomesTheCurrentOne)
     const QString zdb = MakeFile("fleet.zdb", "Zendor database 1.3\r\n1 records\r\n0123456:\tPASSWORD=abcdefgh;\r\n");
     MakeFile("other.zdb", "");
     Drop({zdb});
-    if (NewLogLines().join('\n').contains("пока не выполняется"))
-        GTEST_SKIP() << "the database reader is not built here";
     EXPECT_EQ(form->DatabasePath, zdb);
     ExpectInOrder(NewLogLines(), {zdb, "Файл " + zdb + " открыт"});
     EXPECT_EQ(form->FileListBox1->Items().ToStringList(), (QStringList{"fleet.zdb", "other.zdb"}));

@@ -52,8 +52,9 @@ protected:
     {
         QFile f(SettingsFilePath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[FILE]\r\nLastVornDB=quiet.zdb\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\n"
-                "AutoCheckUpdates=0\r\n");
+        // The start-up database lies in the test's own program folder.
+        f.write("[FILE]\r\nLastVornDB=" + QFile::encodeName(ProgramPath("quiet.zdb")) +
+                "\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\nAutoCheckUpdates=0\r\n");
     }
 
     static bool Holds(TGpsConfForm& form, const QString& condition)
