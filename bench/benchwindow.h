@@ -25,7 +25,8 @@ inline std::unique_ptr<TGpsConfForm> MakeBenchWindow()
     SetDialogService(std::make_unique<THeadlessDialogs>());
     QFile ini(SettingsFilePath());
     if (ini.open(QIODevice::WriteOnly))
-        ini.write("[FILE]\r\nLastVornDB=bench.zdb\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\nAutoCheckUpdates=0\r\n");
+        ini.write("[FILE]\r\nLastVornDB=" + QFile::encodeName(ProgramPath("bench.zdb")) +
+                  "\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\nAutoCheckUpdates=0\r\n");
     ini.close();
     auto form = std::make_unique<TGpsConfForm>();
     form->show();

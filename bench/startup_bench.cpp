@@ -37,7 +37,8 @@ int main(int argc, char** argv)
     // No network at start, and a database named so that no dialog asks for one.
     QFile ini(SettingsFilePath());
     if (ini.open(QIODevice::WriteOnly))
-        ini.write("[FILE]\r\nLastVornDB=bench.zdb\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\nAutoCheckUpdates=0\r\n");
+        ini.write("[FILE]\r\nLastVornDB=" + QFile::encodeName(ProgramPath("bench.zdb")) +
+                  "\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\nAutoCheckUpdates=0\r\n");
     ini.close();
 
     std::vector<double> ms;
