@@ -250,21 +250,22 @@ std::vector<TConversion> Conversions(std::string_view format)
 std::string FormatOne(std::string_view format, const TConversion& c, const TSaveValue& value)
 {
     // Flags and width as the template gives them, the length as the value needs.
-    std::string spec(format.substr(c.Begin, c.End - c.Begin - 1));
-    while (!spec.empty() && (spec.back() == 'l' || spec.back() == 'L' || spec.back() == 'h'))
-        spec.pop_back();
+    std::string flagsAndWidth(format.substr(c.Begin, c.End - c.Begin - 1));
+    while (!flagsAndWidth.empty() &&
+           (flagsAndWidth.back() == 'l' || flagsAndWidth.back() == 'L' || flagsAndWidth.back() == 'h'))
+        flagsAndWidth.pop_back();
     switch (c.Letter) {
     case 's':
-        return Format((spec + 's').c_str(), value.Text);
+        return Format((flagsAndWidth + 's').c_str(), value.Text);
     case 'c':
-        return Format((spec + 'c').c_str(), value.Text.empty() ? int(value.Number) : int(value.Text[0]));
+        return Format((flagsAndWidth + 'c').c_str(), value.Text.empty() ? int(value.Number) : int(value.Text[0]));
     case 'd':
-        return Format((spec + "lld").c_str(), value.Number);
+        return Format((flagsAndWidth + "lld").c_str(), value.Number);
     case 'X':
     case 'x':
         if (c.Long)
-            return Format((spec + "ll" + c.Letter).c_str(), static_cast<unsigned long long>(value.Number));
-        return Format((spec + c.Letter).c_str(), static_cast<unsigned>(value.Number));
+            return Format((flagsAndWidth + "ll" + c.Letter).c_str(), static_cast<unsigned long long>(value.Number));
+        return Format((flagsAndWidth + c.Letter).c_str(), static_cast<unsigned>(value.Number));
     default:
         return std::string(format.substr(c.Begin, c.End - c.Begin));
     }
