@@ -146,7 +146,7 @@ const std::vector<TWriteRow>& WriteTable()
 {
     static const std::vector<TWriteRow> table = [] {
         std::vector<TWriteRow> rows;
-        for (auto part : {WriteRows001to098(), WriteRows099to221()})
+        for (auto part : {WriteRows001to098(), WriteRows099to161(), WriteRows162to221()})
             rows.insert(rows.end(), part.begin(), part.end());
         return rows;
     }();

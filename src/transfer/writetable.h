@@ -122,6 +122,7 @@ TGate DirectWrite();    // mode 0: to the terminal
 
 // The table's parts, each in its own file, in wire order.
 std::span<const TWriteRow> WriteRows001to098(); // writetable_001_098_form.cpp
-std::span<const TWriteRow> WriteRows099to221(); // writetable_099_221_form.cpp
+std::span<const TWriteRow> WriteRows099to161(); // writetable_099_161_form.cpp
+std::span<const TWriteRow> WriteRows162to221(); // writetable_162_221_form.cpp
 // The whole table.
 const std::vector<TWriteRow>& WriteTable();
