@@ -3,6 +3,11 @@
 // after a write.
 #include "transfer/write_fixture.h"
 #include "core/protection/protection.h"
+#include "common/pageshot.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <functional>
 
@@ -210,6 +215,64 @@ TEST_F(WriteCommand, ProtectionIsSetAfterTheWriteFromFirmware42)
     form->Button5Click(nullptr);
     ASSERT_FALSE(Sent().empty());
     EXPECT_EQ(Sent().back().rfind("ROAMINGMODE=", 0), 0u) << Sent().back();
+}
+
+// The refusal boxes as the engineer sees them: the real message box, pictured
+// while it is open and then closed by its OK button.
+TEST_F(WriteCommand, RefusalBoxesScreenshots)
+{
+    const QString folder = PageShotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
+    struct Case {
+        const char* tag;
+        std::function<void(WriteCommand&, TGpsConfForm&)> setUp;
+    } cases[] = {
+        {"password_short", [](WriteCommand&, TGpsConfForm& f) {
+             f.AutoSecure->SetChecked(true);
+             f.qwbnmzpk->SetText("Abcd234");
+         }},
+        {"password_characters", [](WriteCommand&, TGpsConfForm& f) {
+             f.AutoSecure->SetChecked(true);
+             f.qwbnmzpk->SetText("Abcd:234");
+         }},
+        {"roaming_list", [](WriteCommand&, TGpsConfForm& f) {
+             f.FHardwareMask = 16;
+             f.RadioButton10->SetChecked(true);
+         }},
+        {"roaming_home", [](WriteCommand&, TGpsConfForm& f) { f.RadioButton11->SetChecked(true); }},
+    };
+    for (const char* language : {"ru", "en"}) {
+        if (QByteArray(language) == "ru")
+            form->N5Click(nullptr);
+        else
+            form->English1Click(nullptr);
+        for (Case& c : cases) {
+            SCOPED_TRACE(std::string(c.tag) + " " + language);
+            Valid();
+            c.setUp(*this, *form);
+            const QString file = QStringLiteral("%1/Button5_refusal_%2_%3.png").arg(folder, c.tag, language);
+            bool saved = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* box = qobject_cast<QMessageBox*>(w);
+                    if (box && box->isVisible()) {
+                        saved = box->grab().save(file);
+                        box->accept();
+                        return;
+                    }
+                }
+            });
+            poll.start(10);
+            auto fake = SetDialogService(nullptr); // the real box, for this command only
+            form->Button5Click(nullptr);
+            SetDialogService(std::move(fake));
+            poll.stop();
+            EXPECT_TRUE(saved) << file.toStdString();
+            EXPECT_FALSE(Opened());
+        }
+    }
 }
 
 } // namespace
