@@ -1,6 +1,7 @@
 // What a write sends, command by command, for named terminals, and the backup
 // file it leaves, compared with reviewed golden files.
 #include "transfer/write_fixture.h"
+#include "config/recordtable.h"
 
 namespace {
 
@@ -55,6 +56,34 @@ TEST_F(WriteTest, BackupFileOfAWriteAndOfAnAbortedOne)
     sim->Terminal().SetOverride("PERIODSEND=60;\r", "PERIODSEND=61;", -1);
     form->WriteDeviceConfig(0);
     ExpectGolden("backup_aborted.zqc", BackupBytes().toStdString());
+}
+
+// The device record a finished write leaves in the database: the serial, the
+// firmware, every accepted answer, the program and the comment, one field a
+// line in the golden file; its password is the terminal's.
+TEST_F(WriteTest, DeviceRecordOfAWrite)
+{
+    ClearRecordTable(*RecordTable);
+    Attach(1284, 1u << 25, true);
+    SetText("Comment", "Bus 12");
+    form->WriteDeviceConfig(0);
+    const int at = FindRecordBySerial(*RecordTable, 250000);
+    ASSERT_GE(at, 0);
+    const VornField1& record = *RecordTable->Items[size_t(at)];
+    EXPECT_EQ(record.Password, "Abcd2345");
+    std::string fields;
+    for (const QByteArray& field : QByteArray::fromStdString(record.Text).split('\t'))
+        fields += Shown(field.toStdString()) + "\n";
+    ExpectGolden("record_reduced_board.txt", fields);
+
+    // An aborted write stores nothing.
+    NextCase();
+    ClearRecordTable(*RecordTable);
+    Attach(1284, 1u << 25, true);
+    form->Edit2->SetText("60");
+    sim->Terminal().SetOverride("PERIODSEND=60;\r", "PERIODSEND=61;", -1);
+    form->WriteDeviceConfig(0);
+    EXPECT_EQ(RecordTable->Count, 0);
 }
 
 } // namespace
