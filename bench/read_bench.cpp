@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,6 +29,15 @@ using Steady = std::chrono::steady_clock;
 double Seconds(Steady::time_point since)
 {
     return std::chrono::duration<double>(Steady::now() - since).count();
+}
+
+// CPU time of the calling thread: on a loaded machine it says what the tool
+// itself spends, which wall time mixes with waiting for a turn.
+double ThreadCpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // The real clock, with the time slept in the engine's pauses summed apart.
@@ -105,6 +115,7 @@ int main(int argc, char** argv)
     TClock* real = SetClock(&clock);
     double total = 0;
     double plain = 0;
+    double cpu = 0;
     size_t queries = 0;
     for (int run = 0; run < runs; ++run) {
         TGpsConfForm form;
@@ -119,8 +130,10 @@ int main(int argc, char** argv)
         ApplyVersionIdentity(id, form.FProfile);
         sim.ClearLog();
         const auto start = Steady::now();
+        const double cpuStart = ThreadCpuSeconds();
         const bool ok = form.ReadDeviceConfig(nullptr);
         total += Seconds(start);
+        cpu += ThreadCpuSeconds() - cpuStart;
         form.CloseDevice(form.FCurrentDevice);
         if (!ok) {
             std::fprintf(stderr, "the read failed\n");
@@ -137,6 +150,7 @@ int main(int argc, char** argv)
     std::printf("full read:          %.1f ms\n", 1000 * total / runs);
     std::printf("simulator's own:    %.1f ms\n", 1000 * plain / runs);
     std::printf("pauses:             %.1f ms\n", 1000 * paused / runs);
+    std::printf("tool's own CPU:     %.1f ms\n", 1000 * cpu / runs);
     std::printf("tool beyond it:     %.1f ms (%.1f%%)\n", 1000 * (total - plain - paused) / runs,
                 100 * (total - plain - paused) / (plain > 0 ? plain : 1));
     return 0;

@@ -17,9 +17,17 @@ namespace {
 QString LogDateTimeText(const QDateTime& now)
 {
     const QLocale locale = QLocale::system();
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
-    return locale.toString(now.date(), QLocale::ShortFormat) + ' ' + locale.toString(now.time(), timeFormat.trimmed());
+    // Every log line asks for it: the time format without its zone is made
+    // once per system format, not once per line.
+    thread_local QString longFormat;
+    thread_local QString timeFormat;
+    const QString given = locale.timeFormat(QLocale::LongFormat);
+    if (given != longFormat || timeFormat.isEmpty()) {
+        static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+        longFormat = given;
+        timeFormat = QString(given).remove(zone).trimmed();
+    }
+    return locale.toString(now.date(), QLocale::ShortFormat) + ' ' + locale.toString(now.time(), timeFormat);
 }
 
 // A message is one line: line ends it brings (a terminal's answer ends in

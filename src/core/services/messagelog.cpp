@@ -65,9 +65,14 @@ QString LogFilePath()
 
 void AppendLogLine(const std::string& bytes)
 {
-    RememberPath();
+    // Finding the program folder touches the file system, so the path is
+    // taken when the buffer begins to fill and again before it is written,
+    // not for every line.
     const size_t used = LogUsed;
+    if (used == 0)
+        RememberPath();
     if (used + bytes.size() > LogBufferSize - 1) {
+        RememberPath();
         FlushUnlocked();
         if (bytes.size() > LogBufferSize - 1) {
             AppendToFile(bytes.data(), bytes.size());
@@ -79,8 +84,10 @@ void AppendLogLine(const std::string& bytes)
     }
     std::memcpy(LogBuffer + used, bytes.data(), bytes.size());
     LogUsed = used + bytes.size();
-    if (used > LogFlushThreshold)
+    if (used > LogFlushThreshold) {
+        RememberPath();
         FlushUnlocked();
+    }
 }
 
 void FlushLogBuffer()
