@@ -176,6 +176,8 @@ TEST_P(WriteRoundTrip, AReadBackWindowShowsWhatWasWritten)
     }
     ASSERT_TRUE(form->HistoryMemo->Lines().Text().contains("Data is successfully written to the device"))
         << form->HistoryMemo->Lines().Text().toStdString() << Boxes();
+    EXPECT_EQ(form->HistoryMemo->Lines().Text().contains("Server configuration can not be changed"),
+              (c.LockMask & 2u) != 0);
     terminal.Terminal().UpdateProfile([&](TermSim::Profile& p) {
         for (const auto& [key, value] : before.Values())
             if (!p.settings.Has(key))
@@ -204,5 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TRoundTrip{"all_options_1284", "read_1284_all", 0xFDFFFFFFu, 0},
                       TRoundTrip{"reduced_board_1284", "read_1284_reduced", 0x02000000u, 0, false},
                       TRoundTrip{"old_firmware_910", "read_910_all", 0xE0004C5Fu, 0},
-                      TRoundTrip{"server_locked_1284", "read_1284_all", 0xFDFFFFFFu, 2}),
+                      TRoundTrip{"server_locked_1284", "read_1284_all", 0xFDFFFFFFu, 2},
+                      // the terminal scripts/run starts
+                      TRoundTrip{"demo_terminal", "../demo", 0xE0004C5Fu, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
