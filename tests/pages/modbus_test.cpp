@@ -1,8 +1,7 @@
 // The RS-485 and Modbus pages: the extension table's record and its decode,
 // the clears, the lists kept in step, the small interlocks, and the live
 // Modbus check against the simulated terminal (answers, silence, garbage).
-#include "common/quietlink.h"
-#include "common/simlink.h"
+#include "common/simwindow.h"
 #include "config/blocks.h"
 #include "config/recordtext.h"
 #include "core/frame/gpsconfform.h"
@@ -29,12 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        if (form) {
-            form->CloseDevice(form->FCurrentDevice);
-            form->SetExchangeLink(nullptr);
-        }
-        quiet.reset();
-        sim.reset();
+        terminal.Detach();
         form.reset();
     }
     TStringGrid& Grid() { return *form->MODBUSSENSOR; }
@@ -51,19 +45,14 @@ protected:
     }
     void Attach(const TermSim::Profile& p)
     {
-        sim = std::make_unique<TSimLink>(TSimBranch::Zdusb, p);
-        quiet = std::make_unique<TQuietSimLink>(form->ExchangeLink(), sim->Terminal());
-        form->SetExchangeLink(quiet.get());
-        form->FCurrentDevice = sim->Entry();
-        form->FConnectedSerial = form->FCurrentDevice.Serial;
+        terminal.Attach(*form, p);
         form->SerNum->SetCaption(QString::fromStdString(p.serial));
     }
     QString Cell(TStringGrid* g, int c, int r) { return g->Cells(c, r); }
     QString Log() const { return form->HistoryMemo->Lines().Text(); }
 
     std::unique_ptr<TGpsConfForm> form;
-    std::unique_ptr<TSimLink> sim;
-    std::unique_ptr<TQuietSimLink> quiet;
+    TSimWindow terminal;
 };
 
 TEST_F(ModbusPages, ExtensionRecordFromTheRows)
@@ -291,7 +280,7 @@ TEST_F(ModbusPages, LiveCheckFillsTablesAndWritesLogs)
     EXPECT_EQ(Cell(form->GMODBUSSENS916, 8, 2), "0");
     EXPECT_EQ(Cell(form->GMODBUSDRVS, 1, 1), "12345678ABCD");
     EXPECT_TRUE(form->Button68->font().bold());
-    const std::vector<std::string> sent = sim->Terminal().Commands();
+    const std::vector<std::string> sent = terminal.Terminal().Commands();
     EXPECT_EQ(sent, (std::vector<std::string>{"GTEMPS;", "GMODBUSLSS;", "GMODBUSSENS;", "GMODBUSDRVS;"}));
 
     // a log line only for answers with a value present
@@ -306,15 +295,15 @@ TEST_F(ModbusPages, LiveCheckFillsTablesAndWritesLogs)
     EXPECT_FALSE(form->Button68->font().bold());
 
     // garbage in place of the answers: the tables stay as they were
-    sim->Terminal().SetGarbage(TermSim::Garbage::Replace);
+    terminal.Terminal().SetGarbage(TermSim::Garbage::Replace);
     form->TimerModbusTimer(nullptr);
     EXPECT_EQ(Cell(form->GTEMPS, 1, 1), "18");
     EXPECT_EQ(Cell(form->GMODBUSDRVS, 1, 1), "12345678ABCD");
     EXPECT_EQ(FileBytes(dir + "/0250000-MODBUSTEMP.txt").count('\n'), 2);
 
     // a silent terminal: nothing changes and the check goes on
-    sim->Terminal().SetGarbage(TermSim::Garbage::Off);
-    sim->Terminal().SetSilence(true);
+    terminal.Terminal().SetGarbage(TermSim::Garbage::Off);
+    terminal.Terminal().SetSilence(true);
     form->TimerModbusTimer(nullptr);
     EXPECT_EQ(Cell(form->GTEMPS, 1, 1), "18");
     EXPECT_TRUE(form->TimerModbus->Enabled());

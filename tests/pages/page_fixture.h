@@ -3,9 +3,8 @@
 // process locale with English log lines, a simulated terminal attached to a
 // window as its current device with time in virtual time, and whether the
 // decoder already puts a key onto the controls.
-#include "common/quietlink.h"
 #include "common/russianlocale.h"
-#include "common/simlink.h"
+#include "common/simwindow.h"
 #include "config/decoderkeys_form.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/clock.h"
@@ -32,33 +31,25 @@ public:
     TPageTerminal(TGpsConfForm& form, TermSim::Profile profile) : FForm(form), FRealClock(SetClock(&FClock))
     {
         profile.serial = "0250000"; // the short answer budget
-        FSim = std::make_unique<TSimLink>(TSimBranch::Zdusb, profile);
-        FQuiet = std::make_unique<TQuietSimLink>(form.ExchangeLink(), FSim->Terminal());
-        form.SetExchangeLink(FQuiet.get());
-        form.FCurrentDevice = FSim->Entry();
-        form.FConnectedSerial = form.FCurrentDevice.Serial;
+        FSim.Attach(form, profile);
     }
     ~TPageTerminal()
     {
-        FForm.CloseDevice(FForm.FCurrentDevice);
-        FForm.SetExchangeLink(nullptr);
+        FSim.Detach();
         FForm.FCurrentDevice = TDevEntry();
-        FQuiet.reset();
-        FSim.reset();
         SetClock(FRealClock);
     }
     TPageTerminal(const TPageTerminal&) = delete;
     TPageTerminal& operator=(const TPageTerminal&) = delete;
 
-    TermSim::Terminal& Sim() { return FSim->Terminal(); }
-    std::vector<std::string> Sent() const { return FSim->Terminal().Commands(); }
+    TermSim::Terminal& Sim() { return FSim.Terminal(); }
+    std::vector<std::string> Sent() const { return FSim.Sent(); }
 
 private:
     TGpsConfForm& FForm;
     TVirtualClock FClock;
     TClock* FRealClock;
-    std::unique_ptr<TSimLink> FSim;
-    std::unique_ptr<TQuietSimLink> FQuiet;
+    TSimWindow FSim;
 };
 
 inline QString LogOf(const TGpsConfForm& form)

@@ -1,8 +1,7 @@
 // The Security page's set and clear, the erase and the configuration lock,
 // driven on the main window against the simulated terminal; and no secret in
 // the files these operations write.
-#include "common/quietlink.h"
-#include "common/simlink.h"
+#include "common/simwindow.h"
 #include "core/services/clock.h"
 #include "core/frame/gpsconfform.h"
 #include "core/protection/lockconfig.h"
@@ -65,15 +64,7 @@ protected:
         QDir(ProgramPath("EECONF")).removeRecursively();
         QFile::remove(ProgramPath("EECONF"));
     }
-    void Detach()
-    {
-        if (form) {
-            form->CloseDevice(form->FCurrentDevice);
-            form->SetExchangeLink(nullptr);
-        }
-        quiet.reset();
-        sim.reset();
-    }
+    void Detach() { terminal.Detach(); }
 
     // A terminal of this version attached on the maker's branch and connected.
     void Attach(const std::string& version, int level = 0, const std::string& password = "Kept2345",
@@ -84,12 +75,8 @@ protected:
         p.version = version;
         p.protectionLevel = level;
         p.password = password;
-        sim = std::make_unique<TSimLink>(branch, p);
+        terminal.Attach(*form, p, branch);
         TGpsConfForm& f = *form;
-        quiet = std::make_unique<TQuietSimLink>(f.ExchangeLink(), sim->Terminal());
-        f.SetExchangeLink(quiet.get());
-        f.FCurrentDevice = sim->Entry();
-        f.FConnectedSerial = f.FCurrentDevice.Serial;
         f.SerNum->SetCaption(Serial);
         const int dash = int(version.find('-'));
         const int dot = int(version.find('.'));
@@ -98,15 +85,14 @@ protected:
 
     QString Log() const { return form->HistoryMemo->Lines().Text(); }
     bool Logged(const char* text) const { return Log().contains(QString::fromUtf8(text)); }
-    std::vector<std::string> Sent() const { return sim->Terminal().Commands(); }
-    TermSim::Profile Terminal() const { return sim->Terminal().CurrentProfile(); }
+    std::vector<std::string> Sent() const { return terminal.Sent(); }
+    TermSim::Profile Terminal() const { return terminal.Terminal().CurrentProfile(); }
 
     TVirtualClock clock;
     TClock* realClock;
     TScopedDialogs dialogs;
     std::unique_ptr<TGpsConfForm> form;
-    std::unique_ptr<TSimLink> sim;
-    std::unique_ptr<TQuietSimLink> quiet;
+    TSimWindow terminal;
 };
 
 // --- set and clear, by firmware band and answer -----------------------------
@@ -181,7 +167,7 @@ TEST_F(ProtectionForm, SetAndClearAnswersOfNewerFirmware)
         f.CheckBox55->SetChecked(true);
         const std::string command = c.clear ? "SUPERPASSWORD=0,Abcd2345;" : "SUPERPASSWORD=1,Abcd2345::;";
         if (!c.override.empty())
-            sim->Terminal().SetOverride(command, c.override == "-" ? std::string() : c.override);
+            terminal.Terminal().SetOverride(command, c.override == "-" ? std::string() : c.override);
         (c.clear ? f.ClearSuper : f.SetSuper)->Click();
         EXPECT_TRUE(Logged(c.logged)) << Log().toStdString();
         EXPECT_EQ(int(Sent().size()), c.commands);
@@ -208,7 +194,7 @@ TEST_F(ProtectionForm, EchoesCutAnywhereShowNoPieceOfTheSecrets)
     for (size_t from = 1; from + 15 <= command.size(); ++from) {
         const std::string piece = echo.substr(from);
         SCOPED_TRACE(piece);
-        sim->Terminal().SetOverride(command, piece, 1);
+        terminal.Terminal().SetOverride(command, piece, 1);
         f.HistoryMemo->Lines().Clear();
         f.SetSuper->Click();
         const QString log = Log();
@@ -251,13 +237,13 @@ TEST_F(ProtectionForm, OldFirmware)
     EXPECT_FALSE(Log().contains("Zz9Zz9Zz"));
 
     // six other bytes; then fewer than six ten times
-    sim->Terminal().ClearLog();
-    sim->Terminal().SetOverride("GSM_SET_SPASSWORD,2Kept2345$", "ERROR!", 1);
+    terminal.Terminal().ClearLog();
+    terminal.Terminal().SetOverride("GSM_SET_SPASSWORD,2Kept2345$", "ERROR!", 1);
     f.SuperBox->SetItemIndex(2);
     f.CurrentSuper->SetCaption("0");
     f.SetSuper->Click();
     EXPECT_TRUE(Logged("Failed to configure additional password: *****!"));
-    sim->Terminal().SetOverride("GSM_SET_SPASSWORD,2Kept2345$", "SET_");
+    terminal.Terminal().SetOverride("GSM_SET_SPASSWORD,2Kept2345$", "SET_");
     f.SetSuper->Click();
     EXPECT_TRUE(Logged("Error sending data to the device"));
     EXPECT_EQ(Sent().size(), 11u);
@@ -398,7 +384,7 @@ TEST_F(ProtectionForm, Erase)
         SCOPED_TRACE(c.name);
         NextCase();
         Attach("JUNT-12.84;");
-        sim->Terminal().UpdateProfile([&](TermSim::Profile& p) { p.erase = c.script; });
+        terminal.Terminal().UpdateProfile([&](TermSim::Profile& p) { p.erase = c.script; });
         form->DeleteRecordsNotAsk->SetChecked(true);
         form->N2->Click();
         EXPECT_EQ(Sent(), std::vector<std::string>{"FL_ERASE_NUM,17000$"});
@@ -487,7 +473,7 @@ TEST_F(ProtectionForm, LockEndsAtAnyFailedCommand)
         // a wrong echo of the same length, on every attempt
         std::string sent = commands[failing];
         sent.back() = '\r';
-        sim->Terminal().SetOverride(sent, std::string(sent.size() - 1, 'Z') + "\r\n");
+        terminal.Terminal().SetOverride(sent, std::string(sent.size() - 1, 'Z') + "\r\n");
         form->Button111->Click();
         EXPECT_EQ(Sent().size(), failing + 10);
         EXPECT_TRUE(Logged("Configuration error (wrong answer ZZZ")) << Log().toStdString();
@@ -518,7 +504,7 @@ TEST_F(ProtectionForm, LockCommandSilentOrShort)
         NextCase();
         Attach("JUNT-12.84;");
         form->EESERVER->SetText("srv");
-        sim->Terminal().SetOverride("PARALLELDOMAIN=;\r", c.answer);
+        terminal.Terminal().SetOverride("PARALLELDOMAIN=;\r", c.answer);
         form->Button111->Click();
         EXPECT_TRUE(Logged(c.logged)) << Log().toStdString();
         bool closing = false;
@@ -540,7 +526,7 @@ TEST_F(ProtectionForm, LockCommandSilentOrShort)
 TEST_F(ProtectionForm, LockCommandRefusedHidesItsCode)
 {
     Attach("JUNT-12.84;");
-    sim->Terminal().UpdateProfile([](TermSim::Profile& p) { p.refuseLock = true; });
+    terminal.Terminal().UpdateProfile([](TermSim::Profile& p) { p.refuseLock = true; });
     form->EESERVER->SetText("srv");
     form->Button111->Click();
     EXPECT_EQ(Sent().size(), 20u);
@@ -604,9 +590,9 @@ TEST_F(ProtectionForm, NoSecretInTheLogs)
     ASSERT_TRUE(Logged("The device is protected"));
     f.RandomPassword->SetChecked(false);
     // a refused and a wrong answer, both of which carry the password
-    sim->Terminal().SetOverride("SUPERPASSWORD=0," + password + ";", "SUPERPASSWORD=2," + password + ";", 1);
+    terminal.Terminal().SetOverride("SUPERPASSWORD=0," + password + ";", "SUPERPASSWORD=2," + password + ";", 1);
     f.ClearSuper->Click();
-    sim->Terminal().SetOverride("SUPERPASSWORD=0," + password + ";", "?SUPERPASSWORD=0," + password + ";", 1);
+    terminal.Terminal().SetOverride("SUPERPASSWORD=0," + password + ";", "?SUPERPASSWORD=0," + password + ";", 1);
     f.ClearSuper->Click();
     // read up to the command length less one; no head of the command leads it
     ASSERT_TRUE(Logged("wrong answer ?*************=*,*******)")) << Log().toStdString();

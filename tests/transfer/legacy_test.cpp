@@ -254,7 +254,7 @@ TEST_F(Legacy, FatalAndNonFatalFailures)
         SCOPED_TRACE(c.name);
         NextCase();
         Attach(Old("CORV-4.5;"));
-        sim->Terminal().SetOverride(c.command, c.answer);
+        terminal.Terminal().SetOverride(c.command, c.answer);
         EXPECT_EQ(form->Button1Click(nullptr), c.result);
         EXPECT_EQ(Count(Sent(), c.command), c.times);
         EXPECT_TRUE(Logged(c.logged)) << Lines().join('\n').toStdString();
@@ -270,14 +270,14 @@ TEST_F(Legacy, AccessPointAnswerOf40BytesIsTakenAnd39Retried)
 {
     Attach(Old("CORV-4.5;"));
     const std::string forty = std::string("\"apn40\",\"u\",\"p\"").append(40 - 15, '\0');
-    sim->Terminal().SetOverride("GSM_GET_APN$", forty);
+    terminal.Terminal().SetOverride("GSM_GET_APN$", forty);
     EXPECT_TRUE(form->Button1Click(nullptr));
     EXPECT_EQ(Count(Sent(), "GSM_GET_APN$"), 1u);
     EXPECT_EQ(Text("Apn"), "apn40");
 
     NextCase();
     Attach(Old("CORV-4.5;"));
-    sim->Terminal().SetOverride("GSM_GET_APN$", forty.substr(0, 39), 1);
+    terminal.Terminal().SetOverride("GSM_GET_APN$", forty.substr(0, 39), 1);
     EXPECT_TRUE(form->Button1Click(nullptr));
     EXPECT_EQ(Count(Sent(), "GSM_GET_APN$"), 2u);
     EXPECT_EQ(Text("Apn"), "internet");
@@ -288,10 +288,10 @@ TEST_F(Legacy, OverlongAndNullTextsAreBounded)
     Attach(Old("CORV-4.5;"));
     std::string apn = "\"" + std::string(60, 'a') + "\",\"(null)\",\"(null)\"";
     apn.resize(80, '\0');
-    sim->Terminal().SetOverride("GSM_GET_APN$", apn);
+    terminal.Terminal().SetOverride("GSM_GET_APN$", apn);
     std::string server = "\"10.1.2.3\",\"123456789012\"";
     server.resize(30, '\0');
-    sim->Terminal().SetOverride("GSM_GET_IP_PORT$", server);
+    terminal.Terminal().SetOverride("GSM_GET_IP_PORT$", server);
     EXPECT_TRUE(form->Button1Click(nullptr));
     EXPECT_EQ(Text("Apn"), QString(50, 'a'));
     EXPECT_EQ(Text("User"), "");
@@ -344,7 +344,7 @@ TEST_F(Legacy, WrittenFieldsReadBackAlike)
     EXPECT_EQ(f.Button5->ImageIndex(), 6);
     EXPECT_TRUE(Has(Sent(), std::string("GSM_SET_TELNUM,\xFF$", 17)));
 
-    sim->Terminal().ClearLog();
+    terminal.Terminal().ClearLog();
     ASSERT_TRUE(f.Button1Click(nullptr));
     EXPECT_EQ(Text("ip"), "192.168.0.7");
     EXPECT_EQ(Text("port"), "7000");
@@ -403,7 +403,7 @@ TEST_F(Legacy, WriteFollowsFirmwareAndProtection)
         ASSERT_TRUE(form->Button1Click(nullptr));
         SetFieldChecked(*form, "GLONASSPrior", true);
         form->SuperLevel->SetCaption(c.level);
-        sim->Terminal().ClearLog();
+        terminal.Terminal().ClearLog();
         EXPECT_TRUE(Write());
         for (const std::string& s : c.sent)
             EXPECT_TRUE(Has(Sent(), s)) << s;
@@ -449,9 +449,9 @@ TEST_F(Legacy, WriteEndsOnFatalAnswers)
         Attach(Old("CORV-4.5;"));
         ASSERT_TRUE(form->Button1Click(nullptr));
         form->SuperLevel->SetCaption(c.level);
-        sim->Terminal().ClearLog();
+        terminal.Terminal().ClearLog();
         if (!c.command.empty())
-            sim->Terminal().SetOverride(c.command, c.answer);
+            terminal.Terminal().SetOverride(c.command, c.answer);
         EXPECT_FALSE(Write());
         EXPECT_TRUE(Logged(c.logged)) << Lines().join('\n').toStdString();
         EXPECT_FALSE(Logged("Data is successfully written to the device 0250000"));
@@ -502,7 +502,7 @@ TEST_F(Legacy, ValueThatWouldSplitItsCommandIsNeverSent)
         Attach(Old("CORV-4.5;"));
         ASSERT_TRUE(form->Button1Click(nullptr));
         SetFieldText(*form, c.field, c.value);
-        sim->Terminal().ClearLog();
+        terminal.Terminal().ClearLog();
         EXPECT_FALSE(Write());
         EXPECT_TRUE(Sent().empty());
         EXPECT_TRUE(Lines().join('\n').contains(c.logged)) << Lines().join('\n').toStdString();

@@ -4,6 +4,7 @@
 
 #include "common/goldenfile.h"
 #include "common/pageshot.h"
+#include "common/simwindow.h"
 #include "core/frame/snapshot_form.h"
 #include "core/link/exchange.h"
 #include "termsim/profile.h"
@@ -11,19 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-QString ProfileFolder()
-{
-    return QStringLiteral(ZD_TEST_SOURCE_DIR "/../../tools/termsim/profiles/");
-}
-
-TermSim::Profile LoadProfile(const QString& name)
-{
-    TermSim::Profile p;
-    std::string error;
-    EXPECT_TRUE(TermSim::LoadProfileFile((ProfileFolder() + name + ".profile").toStdString(), p, &error)) << error;
-    return p;
-}
 
 // The terminal as the read command leaves it before the full read: firmware
 // number and model flags from its version text.
@@ -42,7 +30,7 @@ TEST_F(ReadTest, GoldenTranscripts)
                              "read_1045_all", "read_910_all", "read_hexl_73", "read_fenx_73", "read_fw50"}) {
         SCOPED_TRACE(name);
         form = NewWindow();
-        const TermSim::Profile profile = LoadProfile(name);
+        const TermSim::Profile profile = LoadSimProfile(name);
         TPageTerminal terminal(*form, profile);
         Identify(*form, profile.version);
         EXPECT_TRUE(form->ReadDeviceConfig(nullptr)) << Log().toStdString();
@@ -55,7 +43,7 @@ TEST_F(ReadTest, GoldenTranscripts)
 
 TEST_F(ReadTest, TheAllOptionsReadFillsThePages)
 {
-    const TermSim::Profile profile = LoadProfile("read_1284_all");
+    const TermSim::Profile profile = LoadSimProfile("read_1284_all");
     TPageTerminal terminal(*form, profile);
     Identify(*form, profile.version);
     ASSERT_TRUE(form->ReadDeviceConfig(nullptr)) << Log().toStdString();
@@ -93,7 +81,7 @@ TEST_F(ReadTest, BoardReadAsksByFirmwareNumber)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Fw);
-        TermSim::Profile profile = LoadProfile("read_1284_all");
+        TermSim::Profile profile = LoadSimProfile("read_1284_all");
         profile.lockMask = 2;
         TPageTerminal terminal(*form, profile);
         form->FFirmwareNumber = c.Fw;
@@ -110,7 +98,7 @@ TEST_F(ReadTest, BoardReadAsksByFirmwareNumber)
 
 TEST_F(ReadTest, BoardReadShowsIdentityAndTheTransportLock)
 {
-    TermSim::Profile profile = LoadProfile("read_1284_all");
+    TermSim::Profile profile = LoadSimProfile("read_1284_all");
     profile.lockMask = 1;
     profile.settings.Set("IMEI", "N/A");
     TPageTerminal terminal(*form, profile);
@@ -147,7 +135,7 @@ TEST_F(ReadTest, ABoardQueryThatFailsNamesItsCause)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Silent);
         form = NewWindow();
-        TermSim::Profile profile = LoadProfile("read_1284_all");
+        TermSim::Profile profile = LoadSimProfile("read_1284_all");
         profile.lockMask = 2;
         TPageTerminal terminal(*form, profile);
         terminal.Sim().SetOverride(c.Silent, "");
@@ -169,7 +157,7 @@ TEST_F(ReadTest, ABoardQueryThatFailsNamesItsCause)
 
 TEST_F(ReadTest, ABoardReadThatGaveUpEndsTheFullReadWithTheServerAddressLine)
 {
-    const TermSim::Profile profile = LoadProfile("read_1284_all");
+    const TermSim::Profile profile = LoadSimProfile("read_1284_all");
     TPageTerminal terminal(*form, profile);
     terminal.Sim().SetOverride("GHARDWARE$", "");
     Identify(*form, profile.version);
@@ -199,7 +187,7 @@ TEST_F(ReadTest, FaultsOfTheSimulatorDuringAFullRead)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         form = NewWindow();
-        const TermSim::Profile profile = LoadProfile("read_1284_all");
+        const TermSim::Profile profile = LoadSimProfile("read_1284_all");
         TPageTerminal terminal(*form, profile);
         c.Fault(terminal.Sim());
         Identify(*form, profile.version);
@@ -215,7 +203,7 @@ TEST_F(ReadTest, FaultsOfTheSimulatorDuringAFullRead)
 
 TEST_F(ReadTest, TheTerminalVanishingMidReadEndsItCleanly)
 {
-    const TermSim::Profile profile = LoadProfile("read_1284_all");
+    const TermSim::Profile profile = LoadSimProfile("read_1284_all");
     TPageTerminal terminal(*form, profile);
     Identify(*form, profile.version);
     terminal.Sim().VanishAfter(12);
@@ -226,7 +214,7 @@ TEST_F(ReadTest, TheTerminalVanishingMidReadEndsItCleanly)
 
 TEST_F(ReadTest, TheAllOptionsReadLeavesTheWindowAsItsGolden)
 {
-    const TermSim::Profile profile = LoadProfile("read_1284_all");
+    const TermSim::Profile profile = LoadSimProfile("read_1284_all");
     TPageTerminal terminal(*form, profile);
     Identify(*form, profile.version);
     ASSERT_TRUE(form->ReadDeviceConfig(nullptr));
@@ -238,7 +226,7 @@ TEST_F(ReadTest, PagesAfterTheAllOptionsReadScreenshots)
     const QString dir = PageShotFolder();
     if (dir.isEmpty())
         GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
-    const TermSim::Profile profile = LoadProfile("read_1284_all");
+    const TermSim::Profile profile = LoadSimProfile("read_1284_all");
     {
         TPageTerminal terminal(*form, profile);
         Identify(*form, profile.version);

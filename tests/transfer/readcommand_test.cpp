@@ -138,7 +138,7 @@ TEST_F(ReadCommand, ProtectionAnswersThatFail)
         form->UnReadBox->SetChecked(true);
         form->qwbnmzpk->SetText("Pass2345");
         form->SuperLevel->SetCaption("?");
-        sim->Terminal().SetOverride(c.command, c.answer);
+        terminal.Terminal().SetOverride(c.command, c.answer);
         EXPECT_TRUE(form->Button1Click(nullptr));
         const std::vector<std::string> sent = Sent();
         EXPECT_EQ(size_t(std::count(sent.begin(), sent.end(), c.command)), c.times);
@@ -201,7 +201,7 @@ TEST_F(ReadCommand, VersionAnswersThatFail)
             SCOPED_TRACE(std::string(c.name) + (language == 0 ? " ru" : " en"));
             NextCase(language);
             Attach(Terminal("JUNT-12.84;"));
-            sim->Terminal().SetOverride("FL_READ_VERSION$", c.answer);
+            terminal.Terminal().SetOverride("FL_READ_VERSION$", c.answer);
             EXPECT_FALSE(form->Button1Click(nullptr));
             const std::vector<std::string> sent = Sent();
             EXPECT_EQ(size_t(std::count(sent.begin(), sent.end(), "FL_READ_VERSION$")), c.times);
@@ -278,7 +278,7 @@ TEST_F(ReadCommand, UnstableFirmwareIsWarnedOf)
 TEST_F(ReadCommand, OpenFailureEndsAtOnce)
 {
     Attach(Terminal("JUNT-12.84;"));
-    sim->Unplug();
+    terminal.Link().Unplug();
     EXPECT_FALSE(form->Button1Click(nullptr));
     EXPECT_TRUE(Logged("Error opening USB port"));
 }

@@ -1,8 +1,7 @@
 #pragma once
 // A main window with a simulated terminal as its current device, in virtual
 // time, for the read command and the old protocol's read and write.
-#include "common/quietlink.h"
-#include "common/simlink.h"
+#include "common/simwindow.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/clock.h"
 #include "core/services/codec.h"
@@ -38,27 +37,14 @@ protected:
         form->qwbnmzpk->SetText(QString());
         form->FCurrentDevice.Firmware.Family.clear();
     }
-    void Detach()
-    {
-        if (form) {
-            form->CloseDevice(form->FCurrentDevice);
-            form->SetExchangeLink(nullptr);
-        }
-        quiet.reset();
-        sim.reset();
-    }
+    void Detach() { terminal.Detach(); }
     // The terminal attached on the maker's branch and current.
     void Attach(TermSim::Profile p)
     {
         if (p.serial == "1234567")
             p.serial = "0250000"; // a short answer budget keeps silent cases brief
-        sim = std::make_unique<TSimLink>(TSimBranch::Zdusb, p);
-        TGpsConfForm& f = *form;
-        quiet = std::make_unique<TQuietSimLink>(f.ExchangeLink(), sim->Terminal());
-        f.SetExchangeLink(quiet.get());
-        f.FCurrentDevice = sim->Entry();
-        f.FConnectedSerial = f.FCurrentDevice.Serial;
-        f.SerNum->SetCaption(QString::fromStdString(p.serial));
+        terminal.Attach(*form, p);
+        form->SerNum->SetCaption(QString::fromStdString(p.serial));
     }
     static TermSim::Profile Terminal(const std::string& version, int level = 0, const std::string& password = "Pass2345")
     {
@@ -76,7 +62,7 @@ protected:
         return lines;
     }
     bool Logged(const QString& line) const { return Lines().contains(line); }
-    std::vector<std::string> Sent() const { return sim->Terminal().Commands(); }
+    std::vector<std::string> Sent() const { return terminal.Sent(); }
     QString Text(const char* name) const { return FieldText(*form, QString::fromLatin1(name)); }
     bool Checked(const char* name) const { return FieldChecked(*form, QString::fromLatin1(name)); }
 
@@ -84,6 +70,5 @@ protected:
     TClock* realClock;
     TScopedDialogs dialogs;
     std::unique_ptr<TGpsConfForm> form;
-    std::unique_ptr<TSimLink> sim;
-    std::unique_ptr<TQuietSimLink> quiet;
+    TSimWindow terminal;
 };

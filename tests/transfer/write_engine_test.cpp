@@ -59,7 +59,7 @@ TEST_P(Rules, AnswerRule)
     const RuleCase& c = GetParam();
     AttachReduced();
     form->CurrentSuper->SetCaption(c.super);
-    sim->Terminal().SetOverride(c.command, c.answer, c.times);
+    terminal.Terminal().SetOverride(c.command, c.answer, c.times);
     form->WriteDeviceConfig(0);
 
     int sent = 0;
@@ -128,7 +128,7 @@ TEST_F(WriteEngine, PausesFollowShortAnswersAndLateAcceptances)
     // Silent three times, then the echo: three 100 ms pauses, three silent
     // budgets, and 200 ms before the drain read.
     AttachReduced();
-    sim->Terminal().SetOverride(Tel, "", 3);
+    terminal.Terminal().SetOverride(Tel, "", 3);
     const int64_t start = clock.NowMs();
     form->WriteDeviceConfig(0);
     const int64_t withLateEcho = clock.NowMs() - start;
@@ -146,14 +146,14 @@ TEST_F(WriteEngine, SecretsNeverReachTheLogOrTheBackup)
 {
     AttachReduced();
     form->Password->SetText("Apn5ecret");
-    sim->Terminal().SetOverride("PASSWORD=Abcd2345;$", "", -1);
+    terminal.Terminal().SetOverride("PASSWORD=Abcd2345;$", "", -1);
     form->WriteDeviceConfig(0);
     EXPECT_TRUE(Logged("No answer: PASSWORD=********;$")) << LogLines().join('\n').toStdString();
 
     NextCase();
     AttachReduced();
     form->Password->SetText("Apn5ecret");
-    sim->Terminal().SetOverride("APNFULL=\"\",\"\",\"Apn5ecret\";\r", "APNFULL=\"\",\"\",\"Apn5ecreX\";", -1);
+    terminal.Terminal().SetOverride("APNFULL=\"\",\"\",\"Apn5ecret\";\r", "APNFULL=\"\",\"\",\"Apn5ecreX\";", -1);
     form->Apn->SetText("");
     form->User->SetText("");
     form->WriteDeviceConfig(0);
@@ -255,17 +255,6 @@ TEST_F(WriteEngine, BackupFileIsOwnerOnlyAndALineThatCannotBeWrittenIsSaidOnce)
     EXPECT_TRUE(ReachedTail());
     QFile::remove(ProgramPath("CONF"));
 }
-
-// A stand-in for the configuration server's queue: what the write puts in.
-class TRecordingQueue : public TLoadFromServer {
-public:
-    bool QueueCommand(TCommandBuffer& command) override
-    {
-        Queued.push_back(command.Str());
-        return true;
-    }
-    std::vector<std::string> Queued;
-};
 
 TEST_F(WriteEngine, QueueModeFillsTheQueueAndTouchesNoTerminalOrFile)
 {

@@ -2,12 +2,12 @@
 // A main window wired to a simulated terminal for the write: virtual time, a
 // scripted dialog service, a fresh program folder for the backup files, and
 // the log read in the order it was written.
-#include "common/quietlink.h"
-#include "common/simlink.h"
+#include "common/simwindow.h"
 #include "config/decoderapply_form.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/clock.h"
 #include "core/services/programdir.h"
+#include "server/serverwindows_form.h"
 #include "vcl/dialogs_fake.h"
 
 #include <QDir>
@@ -34,15 +34,7 @@ protected:
         form.reset();
         ParameterLockMask = 0;
     }
-    void Detach()
-    {
-        if (form) {
-            form->CloseDevice(form->FCurrentDevice);
-            form->SetExchangeLink(nullptr);
-        }
-        quiet.reset();
-        sim.reset();
-    }
+    void Detach() { terminal.Detach(); }
 
     // The next case of a table on the same window (a window takes long to
     // build): no terminal, no backup files, an empty log.
@@ -66,12 +58,8 @@ protected:
     void Attach(int firmware, uint32_t hardware, bool gated, TermSim::Profile p = {})
     {
         p.serial = Serial;
-        sim = std::make_unique<TSimLink>(TSimBranch::Zdusb, p);
+        terminal.Attach(*form, p);
         TGpsConfForm& f = *form;
-        quiet = std::make_unique<TQuietSimLink>(f.ExchangeLink(), sim->Terminal());
-        f.SetExchangeLink(quiet.get());
-        f.FCurrentDevice = sim->Entry();
-        f.FConnectedSerial = f.FCurrentDevice.Serial;
         f.SerNum->SetCaption(Serial);
         f.FFirmwareNumber = firmware;
         f.FHardwareMask = hardware;
@@ -91,7 +79,7 @@ protected:
         return lines;
     }
     bool Logged(const QString& line) const { return LogLines().contains(line); }
-    std::vector<std::string> Sent() const { return sim->Terminal().Commands(); }
+    std::vector<std::string> Sent() const { return terminal.Sent(); }
     // Commands sent whose text begins with key and "=".
     int SentCount(const std::string& key) const
     {
@@ -125,9 +113,28 @@ protected:
     TClock* realClock;
     TScopedDialogs dialogs;
     std::unique_ptr<TGpsConfForm> form;
-    std::unique_ptr<TSimLink> sim;
-    std::unique_ptr<TQuietSimLink> quiet;
+    TSimWindow terminal;
 };
+
+// A stand-in for the configuration server's queue: what the write puts in.
+class TRecordingQueue : public TLoadFromServer {
+public:
+    bool QueueCommand(TCommandBuffer& command) override
+    {
+        Queued.push_back(command.Str());
+        return true;
+    }
+    std::vector<std::string> Queued;
+};
+
+// The rich configuration text the read's simulator profiles are seeded with:
+// every block of settings filled.
+inline std::string RichConfigText()
+{
+    QFile f(QStringLiteral(ZD_TEST_SOURCE_DIR "/../../tools/termsim/profiles/read_full.zqc"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll().toStdString();
+}
 
 // A command or file as text a reviewer can read: CR, LF and other control
 // bytes written as escapes, one command per line.

@@ -53,7 +53,7 @@ TEST_F(WriteTest, BackupFileOfAWriteAndOfAnAbortedOne)
     Attach(1284, 1u << 25, true);
     form->Alias->SetText("Car1");
     form->Edit2->SetText("60");
-    sim->Terminal().SetOverride("PERIODSEND=60;\r", "PERIODSEND=61;", -1);
+    terminal.Terminal().SetOverride("PERIODSEND=60;\r", "PERIODSEND=61;", -1);
     form->WriteDeviceConfig(0);
     ExpectGolden("backup_aborted.zqc", BackupBytes().toStdString());
 }

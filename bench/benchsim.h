@@ -1,0 +1,128 @@
+#pragma once
+// What the benchmarks against the simulator share: wall time, the drivers
+// loaded as the program loads them with the simulator's pseudo-terminal on
+// their port lists, the simulated terminal's entry on the maker's branch, and
+// the simulator's own time for a list of commands (plain reads and writes on
+// the pseudo-terminal, no tool in between).
+#include "core/link/driverbindings.h"
+#include "core/services/clock.h"
+#include "core/services/devrecords.h"
+
+#include <QByteArray>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <string>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+using BenchSteady = std::chrono::steady_clock;
+
+inline double BenchSeconds(BenchSteady::time_point since)
+{
+    return std::chrono::duration<double>(BenchSteady::now() - since).count();
+}
+
+// CPU time of the calling thread: on a loaded machine it says what the tool
+// itself spends, which wall time mixes with waiting for a turn.
+inline double BenchThreadCpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Both driver libraries loaded; the simulator at path answers as serial on
+// the maker's branch and, with an FTDI location, on the FTDI branch.
+inline void LoadBenchDrivers(const std::string& path, const std::string& serial, int ftdiLocation = -1)
+{
+    qputenv("ZD_ZDUSB_LIB", ZD_BENCH_ZDUSB_LIB);
+    qputenv("ZD_FTD2XX_LIB", ZD_BENCH_FTD2XX_LIB);
+    SetZdusbModule(LoadZdusbDriver());
+    SetFtdiModule(LoadFtdiDriver());
+    qputenv("ZDUSB_PORTS", QByteArray::fromStdString(path + "=" + serial));
+    if (ftdiLocation >= 0)
+        qputenv("ZD_FAKE_FTDI_PORTS", QByteArray::fromStdString(path + "=" + serial + "@" + std::to_string(ftdiLocation)));
+}
+
+// The simulated terminal as the maker's driver lists it (the first device).
+inline TDevEntry BenchZdusbEntry(const std::string& serial)
+{
+    uint32_t n = 0;
+    ZdusbDriver.MV_GetListDevices(ZDUSB_LIST_ALL, nullptr, &n);
+    std::vector<unsigned char> rec(n * ZDUSB_RECORD_BYTES + 1);
+    ZdusbDriver.MV_GetListDevices(ZDUSB_LIST_ALL, rec.data(), &n);
+    return TDevEntry(serial, static_cast<uint16_t>(rec[2] | rec[3] << 8), dkZdusb, 0);
+}
+
+// The simulator's own time for the commands: write each, wait for the end of
+// its answer (";" or a line end; a second of silence ends the wait).
+inline double PlainExchanges(const std::string& path, const std::vector<std::string>& commands)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+    termios t {};
+    tcgetattr(fd, &t);
+    cfmakeraw(&t);
+    tcsetattr(fd, TCSANOW, &t);
+    const auto start = BenchSteady::now();
+    for (const std::string& command : commands) {
+        tcflush(fd, TCIOFLUSH);
+        [[maybe_unused]] ssize_t w = ::write(fd, command.data(), command.size());
+        std::string got;
+        while (got.find(';') == std::string::npos && got.find('\n') == std::string::npos) {
+            pollfd p {fd, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0)
+                break;
+            char buf[1024];
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n > 0)
+                got.append(buf, static_cast<size_t>(n));
+        }
+    }
+    const double s = BenchSeconds(start);
+    ::close(fd);
+    return s;
+}
+
+// The real clock, with the time slept in the pauses the engine is required to
+// make (those the predicate names by their length) summed apart.
+class TPauseCountingClock : public TClock {
+public:
+    TPauseCountingClock(TClock& real, std::function<bool(int ms)> isPause)
+        : FReal(real), FIsPause(std::move(isPause))
+    {
+    }
+    int64_t NowMs() override { return FReal.NowMs(); }
+    void SleepMs(int ms) override
+    {
+        if (FIsPause(ms))
+            PausedMs += ms;
+        FReal.SleepMs(ms);
+    }
+    int64_t PausedMs = 0;
+
+private:
+    TClock& FReal;
+    std::function<bool(int)> FIsPause;
+};
+
+// The figures of a benchmark over runs: commands per run and the mean times
+// of the whole, the simulator's own, the required pauses, the CPU time of the
+// tool's thread, and what the tool adds beyond the simulator and the pauses
+// (also as a share of them).
+inline void PrintBenchFigures(const char* commandsLabel, size_t commands, int runs, double total, double plain,
+                              double paused, double cpu)
+{
+    const double beyond = total - plain - paused;
+    const double base = plain + paused > 0 ? plain + paused : 1;
+    std::printf("%-20s%zu\n", commandsLabel, commands);
+    std::printf("whole:              %.1f ms\n", 1000 * total / runs);
+    std::printf("simulator's own:    %.1f ms\n", 1000 * plain / runs);
+    std::printf("pauses:             %.1f ms\n", 1000 * paused / runs);
+    std::printf("tool's own CPU:     %.1f ms\n", 1000 * cpu / runs);
+    std::printf("tool beyond them:   %.1f ms (%.1f%%)\n", 1000 * beyond / runs, 100 * beyond / base);
+}
