@@ -16,7 +16,7 @@ TEST_P(LegacyWriteTranscript, CommandsAsSent)
     TermSim::SeedLegacySettings(p);
     Attach(p);
     ASSERT_TRUE(form->Button1Click(nullptr));
-    sim->Terminal().ClearLog();
+    terminal.Terminal().ClearLog();
     ASSERT_TRUE(form->OpenDevice(form->FCurrentDevice));
     EXPECT_TRUE(form->WriteLegacyConfig());
     form->CloseDevice(form->FCurrentDevice);

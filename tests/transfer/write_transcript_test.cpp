@@ -81,7 +81,7 @@ TEST_F(WriteTest, DeviceRecordOfAWrite)
     ClearRecordTable(*RecordTable);
     Attach(1284, 1u << 25, true);
     form->Edit2->SetText("60");
-    sim->Terminal().SetOverride("PERIODSEND=60;\r", "PERIODSEND=61;", -1);
+    terminal.Terminal().SetOverride("PERIODSEND=60;\r", "PERIODSEND=61;", -1);
     form->WriteDeviceConfig(0);
     EXPECT_EQ(RecordTable->Count, 0);
 }
