@@ -9,6 +9,7 @@
 #include "core/services/codec.h"
 #include "core/services/textformat.h"
 #include "pages/composer.h"
+#include "pages/stopdetect_form.h"
 #include "vcl/vcl.h"
 
 #include <string>
@@ -24,15 +25,7 @@ namespace {
 // fitted: before a terminal was read the word is 0 and says nothing.
 void BeforeMotion(TGpsConfForm& form)
 {
-    auto* multiplier = form.FindControl<TSpinEdit>(QStringLiteral("StopSendMult"));
-    if (multiplier && (multiplier->Value() > 100 || multiplier->Value() < 0))
-        multiplier->SetValue(1);
-    const int detect = ControlIndex(form, "StopDetectBox");
-    if (detect < 0 || detect > 8)
-        SetControlIndex(form, "StopDetectBox", 0);
-    const int input = ControlIndex(form, "StopInputComboBox");
-    if (input < 0 || input > 1)
-        SetControlIndex(form, "StopInputComboBox", 0);
+    StopSettingsInRange(form);
     if (form.FHardwareGated && (form.FHardwareMask & 0x20) == 0)
         SetControlChecked(form, "StopDetectAccel", false);
 }

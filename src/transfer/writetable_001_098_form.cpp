@@ -7,55 +7,20 @@
 #include "config/decoderapply_form.h"
 #include "pages/composer.h"
 #include "transfer/writetable.h"
+#include "transfer/writevalues_form.h"
 
 #include <cinttypes>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 
+using namespace writefield;
+
 namespace {
-
-bool Tick(TWriteValues& v, const char* name)
-{
-    return ControlChecked(v.Form, name);
-}
-
-int Index(TWriteValues& v, const char* name)
-{
-    return ControlIndex(v.Form, name);
-}
-
-int Number(TWriteValues& v, const char* name, int def)
-{
-    return IntField(ControlText(v.Form, name), def);
-}
-
-std::string Name(const char* format, int n)
-{
-    return Format(format, n);
-}
 
 char YesNo(bool on)
 {
     return on ? 'Y' : 'N';
-}
-
-// "hex of" a text: every character a hexadecimal digit and the value within
-// 32 bits, else -1 (sent as FFFFFFFF).
-uint32_t Hex32(const QString& text)
-{
-    if (text.isEmpty())
-        return 0xFFFFFFFFu;
-    uint64_t value = 0;
-    for (QChar c : text) {
-        const int digit = QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper());
-        if (digit < 0)
-            return 0xFFFFFFFFu;
-        value = value * 16 + static_cast<uint64_t>(digit);
-        if (value > 0xFFFFFFFFull)
-            return 0xFFFFFFFFu;
-    }
-    return static_cast<uint32_t>(value);
 }
 
 // "hex64 of" a text: the same within 64 bits, else 0.
@@ -74,11 +39,6 @@ uint64_t Hex64(const QString& text)
         value = value * 16 + static_cast<uint64_t>(digit);
     }
     return value;
-}
-
-std::string Hex8(uint32_t value)
-{
-    return Format("%08X", value);
 }
 
 std::string Hex12(uint64_t value)
@@ -486,9 +446,7 @@ std::string InputFlagsHigh(TWriteValues& v)
 
 // ---- gates -----------------------------------------------------------------------
 
-TGate FullBoard() { return !Hw(25); }
 TGate Voice() { return Hw(2) || !HardwareGated(); }
-TGate Rs485() { return Hw(1) || !HardwareGated(); }
 TGate Can() { return !HardwareGated() || Hw(0) || Fw(1210); }
 TGate Inputs78() { return !HardwareGated() || Hw(3) || SerialRangeA() || Fw(1210); }
 

@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase {"ServerAddressWithDollar", "IP=10.0.0.2;$", "GIP$", "IP=10.0.0.2;"},
         SetterCase {"ProtectedPin", "PIN=4321,1;$", "GPIN$", "PIN=4321;"},
         SetterCase {"EmptyPinMarker", "SIM2PIN=\xFF\xFF\xFF\xFF;$", "GSIM2PIN$", "SIM2PIN=\xFF\xFF\xFF\xFF;"},
+        SetterCase {"ProtectedEmptyPinMarker", "SIM2PIN=\xFF\xFF\xFF\xFF,1;$", "GSIM2PIN$", "SIM2PIN=\xFF\xFF\xFF\xFF;"},
         SetterCase {"QuotedTexts", "APNFULL=\"internet\",\"\",\"\";\r", "GAPNFULL$",
                     "APNFULL=\"internet\",\"\",\"\";"},
         SetterCase {"RecordWithoutSemicolon", "TRKADDR=1,2\r", "GTRKADDR$", "TRKADDR=1,2;"},

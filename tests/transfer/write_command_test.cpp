@@ -214,7 +214,7 @@ TEST_F(WriteCommand, ProtectionIsSetAfterTheWriteFromFirmware42)
     Attach(1284, 1u << 25, true);
     form->Button5Click(nullptr);
     ASSERT_FALSE(Sent().empty());
-    EXPECT_EQ(Sent().back().rfind("ROAMINGMODE=", 0), 0u) << Sent().back();
+    EXPECT_EQ(SentCount("SUPERPASSWORD"), 0) << Sent().back();
 }
 
 // The refusal boxes as the engineer sees them: the real message box, pictured

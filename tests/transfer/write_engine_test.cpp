@@ -215,12 +215,13 @@ TEST_F(WriteEngine, ServerLockSkipsTheServerBlocksBeforeTheyAreRecorded)
     form->RESSERV->SetChecked(true);
     form->RESIP->SetText("10.0.0.9");
     form->WriteDeviceConfig(0);
-    for (const char* key : {"IP", "PORT", "RESIP", "RESPORT"})
+    for (const char* key : {"IP", "PORT", "RESIP", "RESPORT", "MAINDOMAIN", "RESDOMAIN"})
         EXPECT_EQ(SentCount(key), 0) << key;
     const QByteArray backup = BackupBytes();
     EXPECT_FALSE(backup.contains("IP=")) << Shown(backup.toStdString());
     EXPECT_FALSE(backup.contains("PORT="));
-    EXPECT_EQ(LogLines().count("Server configuration can not be changed"), 2); // blocks 3-4 and 31-32
+    // blocks 3-4, 31-32 and the domain names 119-120
+    EXPECT_EQ(LogLines().count("Server configuration can not be changed"), 3);
     EXPECT_FALSE(Logged("Server IP is writing"));
     EXPECT_TRUE(Logged("Reserve server is writing"));
     EXPECT_TRUE(ReachedTail());
@@ -271,11 +272,25 @@ TEST_F(WriteEngine, QueueModeFillsTheQueueAndTouchesNoTerminalOrFile)
             form->User->Text().toStdString() + "\",\"" + form->Password->Text().toStdString() + "\";$",
         "RESIP=255.255.255.255;$", "RESPORT=0;$", "PERIODROAMING=" + form->Edit3->Text().toStdString() + ";$",
         "ROAMINGMODE=" + std::string(form->ROAMINGMODE->Checked() ? "R" : "N") + ";$"};
-    EXPECT_EQ(queue.Queued, expected);
+    ASSERT_GE(queue.Queued.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(queue.Queued.begin(), queue.Queued.begin() + long(expected.size())), expected);
     EXPECT_TRUE(Logged("Send commands via server, version 1284 (2000000)"));
     EXPECT_EQ(LogLines().back(), "Command list is completed");
     EXPECT_FALSE(Logged("Serial number  is writing"));
     EXPECT_FALSE(Logged("Storing the device record in the database is not built yet"));
+
+    // The queue holds what a write to the terminal sends, each command ending
+    // in "$", less the serial number, which only goes to a terminal at hand.
+    form->WriteDeviceConfig(0);
+    std::vector<std::string> direct;
+    for (std::string command : Sent()) {
+        if (command.rfind("SERNUM=", 0) == 0)
+            continue;
+        if (command.back() == '\r')
+            command.back() = '$';
+        direct.push_back(command);
+    }
+    EXPECT_EQ(queue.Queued, direct);
 
     // without the server's queue the write stops at once and says why
     NextCase();

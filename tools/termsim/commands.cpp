@@ -245,14 +245,16 @@ std::optional<std::string> QueryHiSense(Profile& profile, std::string_view)
     return StoredRecord(profile, "HISENSE");
 }
 
-// A PIN stored with its protection flag ("1234,1") is answered without it:
-// the flag does not fit the tool's read.
-std::optional<std::string> QueryPin(Profile& profile, std::string_view)
+// A PIN of either SIM card stored with its protection flag ("1234,1") is
+// answered without it: the flag does not fit the tool's read of the first,
+// and four 0xFF bytes stay the second's "no PIN" marker.
+std::optional<std::string> QueryPin(Profile& profile, std::string_view body)
 {
-    const auto value = profile.settings.Get("PIN");
+    const std::string_view key = body.substr(1);
+    const auto value = profile.settings.Get(key);
     if (!value)
         return std::nullopt;
-    return Record("PIN", value->substr(0, value->find(',')));
+    return Record(key, value->substr(0, value->find(',')));
 }
 
 // --- live Modbus readings --------------------------------------------------------------
@@ -439,6 +441,7 @@ const CommandRow kCommands[] = {
     {Match::Exact, "GSPEEDLAGS", QuerySpeedFlags},
     {Match::Exact, "GHISENSE", QueryHiSense},
     {Match::Exact, "GPIN", QueryPin},
+    {Match::Exact, "GSIM2PIN", QueryPin},
     {Match::Exact, "G1WIRE", QueryOneWire},
     {Match::Exact, "GCANPARAMS;", QueryCanParams},
     {Match::Exact, "GNEWCANPARAMS;", QueryNewCanParams},
