@@ -10,6 +10,7 @@
 #include "pages/composer.h"
 #include "transfer/writetable.h"
 
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdlib>
@@ -287,9 +288,10 @@ bool SdLogSound(TGpsConfForm& form)
     return true;
 }
 
+// A box with no levels to choose from still sends the first level, never -1.
 std::string SdLog(TWriteValues& v)
 {
-    return Format("SDDEBUG=%d,%d;$", Index(v, "SDDEBUG1"), int(Tick(v, "SDDEBUG2")));
+    return Format("SDDEBUG=%d,%d;$", std::max(0, Index(v, "SDDEBUG1")), int(Tick(v, "SDDEBUG2")));
 }
 
 std::string Corrections(TWriteValues& v)

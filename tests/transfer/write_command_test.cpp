@@ -209,7 +209,7 @@ TEST_F(WriteCommand, ProtectionIsSetAfterTheWriteFromFirmware42)
     Attach(1284, 1u << 25, true);
     form->Button5Click(nullptr);
     ASSERT_FALSE(Sent().empty());
-    EXPECT_EQ(Sent().back().rfind("ROAMINGMODE=", 0), 0u) << Sent().back();
+    EXPECT_EQ(Sent().back().rfind("EGTSOLDGOST=", 0), 0u) << Sent().back(); // the write's last block
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // fourth and tenth attempt; what a failure logs, marks and records; secrets in
 // failure lines; the split rule; the server-lock guard; and queue mode.
 #include "transfer/write_fixture.h"
+#include "core/services/codec.h"
 #include "server/serverwindows_form.h"
 
 #include <QRegularExpression>
@@ -11,7 +12,8 @@ namespace {
 
 // A reduced board (bit 25) writes only the blocks every terminal has:
 // PASSWORD, TELNUM, IP, PORT, PERIODSEND, ALIAS, PIN, SERNUM, APNFULL, RESIP,
-// RESPORT, PERIODROAMING, ROAMINGMODE.
+// RESPORT, PERIODROAMING, ROAMINGMODE, the parallel server, TID, the
+// transports, ALARM and the newest settings tested by firmware alone.
 constexpr uint32_t ReducedBoard = 1u << 25;
 
 class WriteEngine : public WriteTest {
@@ -220,7 +222,8 @@ TEST_F(WriteEngine, ServerLockSkipsTheServerBlocksBeforeTheyAreRecorded)
     const QByteArray backup = BackupBytes();
     EXPECT_FALSE(backup.contains("IP=")) << Shown(backup.toStdString());
     EXPECT_FALSE(backup.contains("PORT="));
-    EXPECT_EQ(LogLines().count("Server configuration can not be changed"), 2); // blocks 3-4 and 31-32
+    // blocks 3-4, 31-32, the parallel server and the transports
+    EXPECT_EQ(LogLines().count("Server configuration can not be changed"), 4);
     EXPECT_FALSE(Logged("Server IP is writing"));
     EXPECT_TRUE(Logged("Reserve server is writing"));
     EXPECT_TRUE(ReachedTail());
@@ -274,6 +277,8 @@ TEST_F(WriteEngine, QueueModeFillsTheQueueAndTouchesNoTerminalOrFile)
     LoadFromServer = &queue;
     form->WriteDeviceConfig(1);
     LoadFromServer = nullptr;
+    // a composed record as the write queues it
+    const auto Preview = [this](const char* control) { return ToAnsi(ControlText(*form, control)) + "$"; };
     EXPECT_TRUE(Sent().empty());
     EXPECT_FALSE(QDir(ProgramPath("CONF")).exists());
     const std::vector<std::string> expected = {
@@ -281,7 +286,10 @@ TEST_F(WriteEngine, QueueModeFillsTheQueueAndTouchesNoTerminalOrFile)
         "ALIAS=Car1;$", "PIN=1234;$", "APNFULL=\"" + form->Apn->Text().toStdString() + "\",\"" +
             form->User->Text().toStdString() + "\",\"" + form->Password->Text().toStdString() + "\";$",
         "RESIP=255.255.255.255;$", "RESPORT=0;$", "PERIODROAMING=" + form->Edit3->Text().toStdString() + ";$",
-        "ROAMINGMODE=" + std::string(form->ROAMINGMODE->Checked() ? "R" : "N") + ";$"};
+        "ROAMINGMODE=" + std::string(form->ROAMINGMODE->Checked() ? "R" : "N") + ";$",
+        "PARALLELIP=255.255.255.255;$", "PARALLELPORT=0;$", "PARALLELDOMAIN=;$", "TID=250000;$",
+        "MAINTRANSPORT=0;$", "PARALLELTRANSPORT=0;$", "ALARM=0,0,0,0;$", Preview("VEHICLEDATA"),
+        Preview("GONETSCONF"), Preview("CANEXT"), "CANIRMASPEED=125;$", "BLEADVMASK=MV;$", "EGTSOLDGOST=0;$"};
     EXPECT_EQ(queue.Queued, expected);
     EXPECT_TRUE(Logged("Send commands via server, version 1284 (2000000)"));
     EXPECT_EQ(LogLines().back(), "Command list is completed");
