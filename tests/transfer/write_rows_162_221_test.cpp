@@ -241,6 +241,10 @@ TEST_F(WriteLaterBlocks, RichWindowSendsEachBlockAsTheTerminalTakesIt)
         EXPECT_EQ(SentAs(KeyOf(record)), record) << preview;
     }
     EXPECT_EQ(KeyOf(Sent().back()), "EGTSOLDGOST");
+    // the terminal keeps the records that end in ";" whole, for the read to ask
+    const TermSim::Profile kept = sim->Terminal().CurrentProfile();
+    EXPECT_EQ(kept.settings.Get("TRKADDR").value_or(""), "1A,FF,FF,00,00,00,00,00,00,00,00,00,00,00,00,00");
+    EXPECT_EQ(kept.settings.Get("IVE50CONF").value_or(""), "12,FF");
 
     // the corrected values stay in the window; what was only read stays as typed
     const std::pair<const char*, const char*> shown[] = {
@@ -480,15 +484,17 @@ TEST_F(WriteLaterBlocks, ValueThatWouldSplitTheCommandIsRefused)
         {"EVENT_ALIAS6", "x\ry", "The value is not sent, it would split the command: EVENTALIAS6 (EVENT_ALIAS6: CR)"},
         {"CANIRMASPEED", "250;", "The value is not sent, it would split the command: CANIRMASPEED (CANIRMASPEED: ;)"},
         {"CANCAR", "CANCAR1=1;IP=1.2.3.4;", "The value is not sent, it would split the command: CANCAR1 (CANCAR: ;)"},
+        // longer than a command may be: refused whole, never cut
+        {"CANCAR", nullptr, "The value is not sent, it would split the command: CANCAR2"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.control);
+        SCOPED_TRACE(c.line);
         NextCase();
         Attach(1284, AllOptions, true);
         const bool list = std::string(c.control) == "CANCAR";
         const QString before = list ? QString() : Text(c.control);
         if (list)
-            Lines("CANCAR").Assign({c.text});
+            Lines("CANCAR").Assign({c.text ? QString::fromUtf8(c.text) : "CANCAR2=" + QString(2100, 'A') + ";"});
         else
             SetText(c.control, c.text);
         form->WriteDeviceConfig(0);
@@ -500,6 +506,7 @@ TEST_F(WriteLaterBlocks, ValueThatWouldSplitTheCommandIsRefused)
         EXPECT_EQ(Image(), 5);
         EXPECT_FALSE(ReachedTail());
         EXPECT_FALSE(BackupBytes().contains("IP=1.2.3.4"));
+        EXPECT_FALSE(BackupBytes().contains("CANCAR"));
     }
 }
 
