@@ -132,6 +132,16 @@ TWriteRow Composed(int block, const char* key, TWriteCompose compose, const char
     return row;
 }
 
+TWriteRow Listed(int block, const char* key, TWriteLine line, const char* errorRu)
+{
+    TWriteRow row;
+    row.Block = block;
+    row.Key = key;
+    row.Line = line;
+    row.ErrorRu = errorRu;
+    return row;
+}
+
 TGate ServerUnlocked()
 {
     return TGate([](const TTerminalProfile&) { return !IsParameterLocked(1); });
@@ -215,6 +225,7 @@ private:
 
     void Head();
     TOutcome Block(const TWriteRow& row);
+    TOutcome Command(const TWriteRow& row, TWriteValues& values, const std::string& command, const std::string& key);
     TOutcome Send(const TWriteRow& row, const TWriteValues& values);
     TOutcome ServerProtectionTest();
     TOutcome Refuse(const TWriteRow& row, const std::string& what);
@@ -287,13 +298,33 @@ TWriteRun::TOutcome TWriteRun::Block(const TWriteRow& row)
     if (!row.Sent(p))
         return TOutcome::Next;
 
+    if (row.Line) {
+        for (int line = 0;; ++line) {
+            TWriteValues values(F);
+            const std::optional<std::string> command = row.Line(values, line);
+            if (!command)
+                return TOutcome::Next;
+            if (command->empty())
+                continue;
+            const std::string key = command->substr(0, command->find('='));
+            if (Command(row, values, *command, key) == TOutcome::End)
+                return TOutcome::End;
+        }
+    }
     TWriteValues values(F);
     const std::string command =
         row.Compose ? row.Compose(values) : Format(row.Format, values.Text(row.Control));
+    return Command(row, values, command, KeyOf(row));
+}
+
+// One command of a block: checked, then queued, or recorded and sent.
+TWriteRun::TOutcome TWriteRun::Command(const TWriteRow& row, TWriteValues& values, const std::string& command,
+                                       const std::string& key)
+{
     if (const TWriteValues::TFault fault = values.Fault(); fault.Splitter)
-        return Refuse(row, Format("%s (%s: %s)", KeyOf(row), fault.Control, SplitterShown(fault.Splitter)));
+        return Refuse(row, Format("%s (%s: %s)", key, fault.Control, SplitterShown(fault.Splitter)));
     if (FormatCommandText(F.FCommand, command) != 0)
-        return Refuse(row, KeyOf(row));
+        return Refuse(row, key);
 
     if (FMode != 0) {
         if (!LoadFromServer || !LoadFromServer->QueueCommand(F.FCommand)) {
@@ -302,7 +333,7 @@ TWriteRun::TOutcome TWriteRun::Block(const TWriteRow& row)
         }
         return TOutcome::Next;
     }
-    if (row.Recorded && !FBackupPath.isEmpty()) {
+    if (row.Recorded && values.Recorded && !FBackupPath.isEmpty()) {
         SaveCommandToFile(F.FCommand, FBackupPath);
         if (F.FCommand.Text[F.FCommand.Length - 1] != '\r' && !FBackupFailureLogged) {
             FBackupFailureLogged = true;

@@ -7,6 +7,7 @@
 
 #include "core/frame/terminalprofile.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     const std::vector<std::string>& Secrets() const { return FSecrets; }
 
     TGpsConfForm& Form;
+    // False keeps this command out of the backup file (a line of a list that
+    // carries a PIN).
+    bool Recorded = true;
 
 private:
     std::string Checked(std::string value, bool quoted, const char* control);
@@ -74,6 +78,10 @@ private:
 
 // The whole command of a block, ending in "$".
 using TWriteCompose = std::string (*)(TWriteValues& values);
+// One line of a list block: the command of line `line` (from 0), empty for a
+// line that sends nothing, nothing past the list's end. The list's length is
+// asked anew for every line.
+using TWriteLine = std::optional<std::string> (*)(TWriteValues& values, int line);
 // Value preparation run when the block is reached; false skips the block (it
 // logged why).
 using TWritePrepare = bool (*)(TGpsConfForm& form);
@@ -84,6 +92,7 @@ struct TWriteRow {
     const char* Format = nullptr; // "KEY=%s;$" with the text of Control ...
     const char* Control = nullptr;
     TWriteCompose Compose = nullptr; // ... or the command made by a named function
+    TWriteLine Line = nullptr;       // ... or one command per line of a list
     const char* ErrorRu = "";    // the error subject of the failure lines
     // Every test in front of the block's value preparation, combined.
     TGate Reached = Always();
@@ -115,6 +124,9 @@ struct TWriteRow {
 TWriteRow Setter(int block, const char* format, const char* control, const char* errorRu);
 // A row whose command a named function makes.
 TWriteRow Composed(int block, const char* key, TWriteCompose compose, const char* errorRu);
+// A row that sends the lines of a list, each as a command of its own that is
+// answered (or queued) before the next is made.
+TWriteRow Listed(int block, const char* key, TWriteLine line, const char* errorRu);
 
 // Gates the write table adds to the profile's.
 TGate ServerUnlocked(); // lock mask bit 1 clear

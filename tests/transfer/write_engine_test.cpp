@@ -3,6 +3,7 @@
 // fourth and tenth attempt; what a failure logs, marks and records; secrets in
 // failure lines; the split rule; the server-lock guard; and queue mode.
 #include "transfer/write_fixture.h"
+#include "core/services/codec.h"
 #include "server/serverwindows_form.h"
 
 #include <QRegularExpression>
@@ -11,7 +12,8 @@ namespace {
 
 // A reduced board (bit 25) writes only the blocks every terminal has:
 // PASSWORD, TELNUM, IP, PORT, PERIODSEND, ALIAS, PIN, SERNUM, APNFULL, RESIP,
-// RESPORT, PERIODROAMING, ROAMINGMODE.
+// RESPORT, PERIODROAMING, ROAMINGMODE, the parallel server, TID, the
+// transports, ALARM and the newest settings tested by firmware alone.
 constexpr uint32_t ReducedBoard = 1u << 25;
 
 class WriteEngine : public WriteTest {
@@ -220,8 +222,8 @@ TEST_F(WriteEngine, ServerLockSkipsTheServerBlocksBeforeTheyAreRecorded)
     const QByteArray backup = BackupBytes();
     EXPECT_FALSE(backup.contains("IP=")) << Shown(backup.toStdString());
     EXPECT_FALSE(backup.contains("PORT="));
-    // blocks 3-4, 31-32 and the domain names 119-120
-    EXPECT_EQ(LogLines().count("Server configuration can not be changed"), 3);
+    // blocks 3-4, 31-32, the domain names 119-120, the parallel server and the transports
+    EXPECT_EQ(LogLines().count("Server configuration can not be changed"), 5);
     EXPECT_FALSE(Logged("Server IP is writing"));
     EXPECT_TRUE(Logged("Reserve server is writing"));
     EXPECT_TRUE(ReachedTail());
@@ -264,6 +266,8 @@ TEST_F(WriteEngine, QueueModeFillsTheQueueAndTouchesNoTerminalOrFile)
     LoadFromServer = &queue;
     form->WriteDeviceConfig(1);
     LoadFromServer = nullptr;
+    // a composed record as the write queues it
+    const auto Preview = [this](const char* control) { return ToAnsi(ControlText(*form, control)) + "$"; };
     EXPECT_TRUE(Sent().empty());
     EXPECT_FALSE(QDir(ProgramPath("CONF")).exists());
     const std::vector<std::string> expected = {
