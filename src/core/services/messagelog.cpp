@@ -1,5 +1,8 @@
 #include "core/services/messagelog.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 #include "core/services/programdir.h"
 
 #include <csignal>
@@ -116,4 +119,12 @@ void InstallLogFlushOnCrash()
     });
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         std::signal(sig, FlushOnSignal);
+}
+
+QString DateTimeText(const QDateTime& when)
+{
+    const QLocale locale = QLocale::system();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+    return locale.toString(when.date(), QLocale::ShortFormat) + ' ' + locale.toString(when.time(), timeFormat.trimmed());
 }
