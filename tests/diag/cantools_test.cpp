@@ -112,9 +112,19 @@ TEST_F(CanTools, CarProfilesFromTheFolder)
 
 TEST_F(CanTools, MirrorsKeepCopiesEqual)
 {
+    // each period handler runs once for one typed change: the chain ends
+    TLabeledEdit* periods[] = {form->CanPeriod, form->LabeledEdit1, form->LabeledEdit2, form->LabeledEdit3};
+    int runs[4] = {};
+    for (int i = 0; i < 4; ++i)
+        periods[i]->OnChange = [handler = periods[i]->OnChange, &runs, i](TObject* sender) {
+            ++runs[i];
+            handler(sender);
+        };
     form->LabeledEdit2->SetText("600");
-    for (TLabeledEdit* e : {form->CanPeriod, form->LabeledEdit1, form->LabeledEdit3})
+    for (TLabeledEdit* e : periods)
         EXPECT_EQ(e->Text(), "600");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(runs[i], 1) << i;
     form->LabeledEdit3->SetText("45");
     EXPECT_EQ(form->CanPeriod->Text(), "45");
     EXPECT_EQ(form->LabeledEdit1->Text(), "45");

@@ -19,6 +19,8 @@ protected:
         WriteQuietSettings();
         FReal = SetClock(&clock);
         form = std::make_unique<TGpsConfForm>();
+        // start-up, as when the window is shown (the grids get their titles)
+        form->FormShow();
         form->FLanguage = 1;
         QDir(ProgramPath("CAN")).removeRecursively();
     }

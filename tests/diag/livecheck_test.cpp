@@ -10,8 +10,10 @@ namespace {
 std::string Answer(int frames, const char* line = "18fef100.12345678.9ABCDEF0")
 {
     std::string text = "CANTEST=\r\n";
-    for (int i = 0; i < frames; ++i)
-        text += std::string(line) + "\r\n";
+    for (int i = 0; i < frames; ++i) {
+        text += line;
+        text += "\r\n";
+    }
     return text;
 }
 
