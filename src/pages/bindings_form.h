@@ -36,8 +36,14 @@ void BindRecordKindDrag(TGpsConfForm& form);
 void KeepIrmaCoverSized(TGpsConfForm& form);
 // The device-record list's keys and its line drawing.
 void BindDatabaseList(TGpsConfForm& form);
+// The start buttons of the CAN frame tests show the pictures of ImageList1;
+// the states test, stopped at start, shows the stopped picture.
+void PrepareCanTestButtons(TGpsConfForm& form);
 
 extern const TEventTable SimpleViewEvents;
+extern const TEventTable CanJ1939Events;
+extern const TEventTable CanToolsEvents;
+extern const TEventTable CanTuneEvents;
 extern const TEventTable DatabaseListEvents;
 extern const TEventTable GroupingEvents;
 extern const TEventTable CanIrmaEvents;

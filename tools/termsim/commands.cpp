@@ -2,6 +2,7 @@
 
 #include "termsim/framing.h"
 #include "termsim/legacy.h"
+#include "termsim/livecan.h"
 
 #include <algorithm>
 #include <charconv>
@@ -444,6 +445,14 @@ const CommandRow kCommands[] = {
     {Match::Exact, "GSIM2PIN", QueryPin},
     {Match::Exact, "G1WIRE", QueryOneWire},
     {Match::Exact, "GCANPARAMS;", QueryCanParams},
+    // the CAN bus the terminal hears and the requests it hands to the bus
+    {Match::Prefix, "CANTEST=", CanTest},
+    {Match::Exact, "GVIN;", CanVin},
+    {Match::Exact, "GCIN;", CanCin},
+    {Match::Exact, "GVCH;", CanBusRequest},
+    {Match::Exact, "GCANDM2;", CanBusRequest},
+    {Match::Exact, "GCANFF;", CanBusRequest},
+    {Match::Exact, "CLEARCANPARAMS;", ClearCanParams},
     {Match::Exact, "GNEWCANPARAMS;", QueryNewCanParams},
     {Match::Exact, "GTEMPS;", QueryTemps},
     {Match::Exact, "GMODBUSLSS;", QueryModbusLevels},

@@ -95,6 +95,14 @@ bool ApplyProfileSetting(Profile& profile, const std::string& key, const std::st
         if (value != "0" && value != "1")
             return fail("modemerror must be 0 or 1: " + value);
         profile.modemError = value == "1";
+    } else if (key == "canscript") {
+        const std::string path = value.empty() || value[0] == '/' || baseDir.empty() ? value : baseDir + "/" + value;
+        if (!LoadCanScript(path, profile, error))
+            return false;
+    } else if (key == "canvin") {
+        profile.canVin = value;
+    } else if (key == "cancin") {
+        profile.canCin = value;
     } else if (key == "zqc") {
         const std::string path = value.empty() || value[0] == '/' || baseDir.empty()
                                      ? value : baseDir + "/" + value;

@@ -14,6 +14,10 @@
 //   onewire=28AB01020304059C the ROM code on the 1-Wire line, 16 hexadecimal
 //                           digits; empty: nothing connected
 //   onewireanswer=normal    normal, long, short or error (see OneWireAnswer)
+//   canscript=bus.can       the CAN bus the terminal hears (see LoadCanScript);
+//                           relative to the profile's folder
+//   canvin=...              the identities the bus answers "GVIN;" and
+//   cancin=...              "GCIN;" with
 //   legacy=configured       old-protocol settings: "configured" seeds a set
 //                           of values (see SeedLegacySettings), "empty"
 //                           leaves every setting unset
@@ -54,6 +58,13 @@ enum class OneWireAnswer {
     Error,  // a 20-byte answer that is not a 1-Wire record
 };
 
+// One frame of the CAN bus: identifier (0 = empty slot) and the two data words.
+struct CanFrame {
+    uint32_t id = 0;
+    uint32_t a = 0;
+    uint32_t b = 0;
+};
+
 struct Profile {
     std::string serial = "1234567";
     std::string version = "JUNT-12.84;";
@@ -88,7 +99,17 @@ struct Profile {
     // Filled by a command whose answer takes time (the erase); the terminal
     // plays it after the answer and empties it.
     std::vector<TimedBytes> pendingOutput;
+    // The CAN bus: the frames each "CANTEST" answer reports in turn, one list
+    // of up to 15 a poll, then again from the first; empty: a silent bus.
+    std::vector<std::vector<CanFrame>> canPolls;
+    size_t canPoll = 0;
+    std::string canVin;
+    std::string canCin;
 };
+
+// Reads a CAN script: one frame a line, "<id> <A> <B>" in hexadecimal; a line
+// "--" ends one poll's frames; blank lines and "#" lines are ignored.
+bool LoadCanScript(const std::string& path, Profile& profile, std::string* error);
 
 // The firmware number of the version text (major x 100 + minor, in 16 bits as
 // the tool takes it), 0 when the text holds none.

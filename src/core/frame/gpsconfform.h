@@ -807,6 +807,50 @@ public:
     void ButtonStartAxelClick(TObject* sender);
     void Button54Click(TObject* sender);
     void ReadSBINClick(TObject* sender);
+    // The CAN J1939 check: start/stop of both buttons, the countdown tick, one poll.
+    void Button8Click(TObject* sender);
+    void Timer1Timer(TObject* sender);
+    void CANPushClick(TObject* sender);
+    // One-shot CAN bus requests and the snapshot file.
+    void ReadVINClick(TObject* sender);
+    void ReadCINClick(TObject* sender);
+    void ReadVSHClick(TObject* sender);
+    void ReadDM2Click(TObject* sender);
+    void ReadFFClick(TObject* sender);
+    void Button21Click(TObject* sender);
+    // The terminal's J1939 tables, their reset, the CAN-car profiles.
+    void Button102Click(TObject* sender);
+    void TimerCCTimer(TObject* sender);
+    void Button120Click(TObject* sender);
+    void FileListBoxCANCARDblClick(TObject* sender);
+    void Button101Click(TObject* sender);
+    // CAN settings shown on several pages, kept equal.
+    void CanPeriodChange(TObject* sender);
+    void LabeledEdit1Change(TObject* sender);
+    void LabeledEdit2Change(TObject* sender);
+    void LabeledEdit3Change(TObject* sender);
+    void ActiveCanClick(TObject* sender);
+    void CheckBox11Click(TObject* sender);
+    void ComboBox13Change(TObject* sender);
+    void CAN1SPEEDChange(TObject* sender);
+    void FULLCANClick(TObject* sender);
+    // The live tests of the CAN protocol-setup pages and of the CAN states page.
+    void StartMainCanTestClick(TObject* sender);
+    void StartDiscreteCanTestClick(TObject* sender);
+    void StartCommonCanTestClick(TObject* sender);
+    void StartOtherCanTestClick(TObject* sender);
+    void CANCustomClick(TObject* sender);
+    void Button23Click(TObject* sender);
+    void Button33Click(TObject* sender);
+    void Button34Click(TObject* sender);
+    void Button99Click(TObject* sender);
+    void Timer9Timer(TObject* sender);
+    // What the J1939 check keeps between ticks (zero at start; only it
+    // reads them): the two table layouts and two values of its own.
+    uint8_t CanParamsLive[282] = {};
+    uint8_t NewCanParamsLive[356] = {};
+    uint16_t CanFuelRateLive = 0;
+    uint8_t CanThrottleLive = 0;
 
 private:
     // Binds the Security page, the lock button and the key filters.

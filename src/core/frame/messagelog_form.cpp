@@ -12,24 +12,6 @@
 
 namespace {
 
-// The user's short date, a blank, and the time with seconds in the user's
-// long time form (without the time zone that Qt's long form adds).
-QString LogDateTimeText(const QDateTime& now)
-{
-    const QLocale locale = QLocale::system();
-    // Every log line asks for it: the time format without its zone is made
-    // once per system format, not once per line.
-    thread_local QString longFormat;
-    thread_local QString timeFormat;
-    const QString given = locale.timeFormat(QLocale::LongFormat);
-    if (given != longFormat || timeFormat.isEmpty()) {
-        static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
-        longFormat = given;
-        timeFormat = QString(given).remove(zone).trimmed();
-    }
-    return locale.toString(now.date(), QLocale::ShortFormat) + ' ' + locale.toString(now.time(), timeFormat);
-}
-
 // A message is one line: line ends it brings (a terminal's answer ends in
 // CR LF) are cut, and a break inside it would split the line in the file.
 std::string OneLogLine(const std::string& message)
@@ -63,7 +45,7 @@ void TGpsConfForm::LogLine(const std::string& given)
         HistoryMemo->Lines().Insert(0, text);
     if (StatusBar && StatusBar->Panels().Count() > 1)
         StatusBar->Panels().Items(1)->SetText(text);
-    AppendLogBuffer("%s %s\r\n", LogDateTimeText(QDateTime::currentDateTime()), message);
+    AppendLogBuffer("%s %s\r\n", DateTimeText(QDateTime::currentDateTime()), message);
 }
 
 void TGpsConfForm::LogAnsiText(const std::string& text, int level)

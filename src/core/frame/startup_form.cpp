@@ -302,7 +302,8 @@ void TGpsConfForm::ShowCanCarFolder()
     const QString folder = ProgramPath(QStringLiteral("CANCAR"));
     if (!QDir(folder).exists() && !QDir().mkpath(folder))
         return;
-    FileListBoxCANCAR->Items().Assign(QDir(folder).entryList(QDir::Files, QDir::Name));
+    // Profiles only, their extension in any case.
+    FileListBoxCANCAR->Items().Assign(QDir(folder).entryList({QStringLiteral("*.zqc")}, QDir::Files, QDir::Name));
 }
 
 void TGpsConfForm::FillGridHeaders()

@@ -1,5 +1,8 @@
 #include "core/services/messagelog.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 #include "core/services/programdir.h"
 
 #include <csignal>
@@ -123,4 +126,20 @@ void InstallLogFlushOnCrash()
     });
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         std::signal(sig, FlushOnSignal);
+}
+
+QString DateTimeText(const QDateTime& when)
+{
+    const QLocale locale = QLocale::system();
+    // Every log line asks for it: the time format without its zone is made
+    // once per system format, not once per line.
+    thread_local QString longFormat;
+    thread_local QString timeFormat;
+    const QString given = locale.timeFormat(QLocale::LongFormat);
+    if (given != longFormat || timeFormat.isEmpty()) {
+        static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+        longFormat = given;
+        timeFormat = QString(given).remove(zone).trimmed();
+    }
+    return locale.toString(when.date(), QLocale::ShortFormat) + ' ' + locale.toString(when.time(), timeFormat);
 }

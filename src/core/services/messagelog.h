@@ -4,8 +4,14 @@
 // while the buffer already held more than 2,048 characters sends the buffer to
 // the file. Lines never get lost: one that does not fit sends the buffer first,
 // and one longer than the whole buffer goes to the file whole.
+#include <QDateTime>
 #include <QString>
 #include <string>
+
+// The date and time as the desktop shows them: the user's short date, a
+// blank, and the time with seconds in the user's long time form (without the
+// time zone that Qt's long form adds).
+QString DateTimeText(const QDateTime& when);
 
 constexpr size_t LogBufferSize = 4096;
 constexpr size_t LogFlushThreshold = 2048;
