@@ -427,7 +427,7 @@ TEST_F(WriteRows, SecondSimPin)
     Attach(1284, AllOptions, true);
     Tick("EnableSim2");
     SetText("SIM2PIN", "9876");
-    sim->Terminal().SetOverride("SIM2PIN=9876,1;$", "SIM2PIN=9870,1;", -1);
+    terminal.Terminal().SetOverride("SIM2PIN=9876,1;$", "SIM2PIN=9870,1;", -1);
     form->WriteDeviceConfig(0);
     EXPECT_FALSE(WroteToTheEnd());
     EXPECT_TRUE(LogLines().filter("9876").isEmpty()) << LogLines().join('\n').toStdString();
@@ -579,7 +579,7 @@ TEST_F(WriteRows, RefusedDomainUnderServerProtectionLetsTheWriteGoOn)
     SetText("DOMAIN", "a.example");
     SetText("RESDOMAIN", "b.example");
     form->CurrentSuper->SetCaption("1");
-    sim->Terminal().SetOverride("MAINDOMAIN=a.example;\r", "MAINDOMAIN=old.example;", -1);
+    terminal.Terminal().SetOverride("MAINDOMAIN=a.example;\r", "MAINDOMAIN=old.example;", -1);
     form->WriteDeviceConfig(0);
     EXPECT_TRUE(WroteToTheEnd());
     EXPECT_EQ(SentCount("RESDOMAIN"), 1);
@@ -589,7 +589,7 @@ TEST_F(WriteRows, RefusedDomainUnderServerProtectionLetsTheWriteGoOn)
     NextCase();
     Attach(1284, AllOptions, true);
     SetText("DOMAIN", "a.example");
-    sim->Terminal().SetOverride("MAINDOMAIN=a.example;\r", "MAINDOMAIN=old.example;", -1);
+    terminal.Terminal().SetOverride("MAINDOMAIN=a.example;\r", "MAINDOMAIN=old.example;", -1);
     form->WriteDeviceConfig(0);
     EXPECT_FALSE(WroteToTheEnd());
     EXPECT_EQ(SentCount("RESDOMAIN"), 0);

@@ -242,7 +242,7 @@ TEST_F(WriteLaterBlocks, RichWindowSendsEachBlockAsTheTerminalTakesIt)
     }
     EXPECT_EQ(KeyOf(Sent().back()), "EGTSOLDGOST");
     // the terminal keeps the records that end in ";" whole, for the read to ask
-    const TermSim::Profile kept = sim->Terminal().CurrentProfile();
+    const TermSim::Profile kept = terminal.Terminal().CurrentProfile();
     EXPECT_EQ(kept.settings.Get("TRKADDR").value_or(""), "1A,FF,FF,00,00,00,00,00,00,00,00,00,00,00,00,00");
     EXPECT_EQ(kept.settings.Get("IVE50CONF").value_or(""), "12,FF");
 
@@ -424,7 +424,7 @@ TEST_F(WriteLaterBlocks, RefusedListLineEndsTheWriteThere)
     form->EVENT_PLUS7Click(nullptr);
     const std::string third = ToAnsi(Lines("ListBoxRPM")[2]);
     const std::string fourth = ToAnsi(Lines("ListBoxRPM")[3]);
-    sim->Terminal().SetOverride(third + "\r", "X" + third, -1);
+    terminal.Terminal().SetOverride(third + "\r", "X" + third, -1);
     form->WriteDeviceConfig(0);
     EXPECT_FALSE(ReachedTail());
     EXPECT_EQ(Image(), 5);
@@ -462,7 +462,7 @@ TEST_F(WriteLaterBlocks, SecretsOfTheseBlocksAreMaskedInFailureLines)
         std::string wrong = c.command;
         wrong.pop_back();
         wrong[wrong.size() - 2] ^= 1;
-        sim->Terminal().SetOverride(c.command, wrong, -1);
+        terminal.Terminal().SetOverride(c.command, wrong, -1);
         form->WriteDeviceConfig(0);
         form->FlushLog();
         const QString log = LogLines().join('\n');
