@@ -148,7 +148,6 @@ void TFakeConfServer::Serve(QSslSocket* socket)
             socket->write(out);
         }
     });
-    socket->startServerEncryption();
 }
 
 TFakeAnswer TFakeConfServer::Tokens()

@@ -95,6 +95,7 @@ TEST_F(ServerWindowTest, TokenAnswersAndRefusalsAsTheLoginReadsThem)
     }
 
     // A refused refresh with no password typed sends no login and gives no server.
+    SetUp();
     TFakeConfServer server;
     Type(server, server.Password);
     TConfServerEntry* entry = window->PrepareServer();
