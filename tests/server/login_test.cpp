@@ -179,7 +179,13 @@ TEST_F(ServerWindowTest, AServerThatDoesNotAnswerEndsTheRequestAtTheTimeOut)
     TFakeConfServer server;
     server.Silent = true;
     Type(server, server.Password);
-    QTimer::singleShot(50, [this] { clock.Advance(30001); });
+    // Time runs out only once the request has reached the server.
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [this, &server] {
+        if (!server.Requests.isEmpty())
+            clock.Advance(30001);
+    });
+    tick.start(10);
     EXPECT_EQ(window->PrepareServer(), nullptr);
     EXPECT_EQ(wait.FStatusCode, -1);
     EXPECT_EQ(server.Requests.size(), 1);
