@@ -106,6 +106,7 @@ int RunApplication(int argc, char** argv)
         TSendCommandDialog sendCommandForm;
         TWaitForm waitForm;
         LoadFromServer = &loadFromServer;
+        loadFromServer.SetMainForm(&form);
         SendCommandForm = &sendCommandForm;
         WaitForm = &waitForm;
         // Cleared on every way out, before the windows they point at go.

@@ -16,4 +16,5 @@ TLoadFromServerWindow::TLoadFromServerWindow(QWidget* parent) : TLoadFromServer(
     const int widths[] = {130, 130, 300, 300};
     for (int c = 0; c < CommandsGrid->ColCount(); ++c)
         CommandsGrid->SetColWidths(c, widths[c]);
+    BindControls();
 }

@@ -19,8 +19,3 @@ TSendCommandForm::TSendCommandForm(QWidget* parent) : QWidget(parent, Qt::Window
 {
     setObjectName("SendCommandForm");
 }
-
-TWaitForm::TWaitForm(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setObjectName("WaitForm");
-}

@@ -1,17 +1,125 @@
 #pragma once
 // The configuration-server window, its one-command dialog and the wait box:
 // created once after the main window and hidden until used.
+#include "server/negotiate.h"
+#include "server/restclient.h"
+#include "server/serverdata.h"
+
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 struct TCommandBuffer;
+class TGpsConfForm;
+class TComboBox;
+class TEdit;
+class TCheckBox;
+class QTreeWidget;
+
+// The base address and the "Authorization" header of every request to one server.
+struct TRestClient {
+    QString BaseUrl;
+    QByteArray Authorization;
+};
+
+struct TConfDevEntry {
+    int Serial = 0;
+    QString ServerAddress;
+};
+
+struct TConfServerEntry {
+    QString Address;
+    int Port = 0;
+    QString UserName;
+    QString UserDomain;
+    bool PasswordRequired = false;
+    bool WindowsAuth = false;
+    std::unique_ptr<TRestClient> Client;
+    QString AccessToken;
+    QString RefreshToken;
+    int TokenLifeTime = 0;        // seconds
+    int64_t TokenGetTime = 0;     // on the project's clock, ms; 0 until a token came
+    QDateTime TokenGetWallTime;   // the same moment for the log
+};
 
 class TLoadFromServer : public QWidget {
     Q_OBJECT
 public:
     explicit TLoadFromServer(QWidget* parent = nullptr);
+    ~TLoadFromServer() override;
     // Puts one command (cut at its first line end, without a final "$") into
     // the unsent rows of the command queue; false when it could not.
     virtual bool QueueCommand(TCommandBuffer& command);
+
+    // The main window that logs and translates for this one.
+    void SetMainForm(TGpsConfForm* form) { FMainForm = form; }
+    TGpsConfForm* MainForm() const { return FMainForm; }
+
+    // Known terminals and servers, from and to "ConfServers.ini".
+    void LoadServerList(int preselected);
+    void SaveServerEntry(const TConfServerEntry& entry);
+    bool SelectServerByAddress(const QString& address);
+    void ClearServerList();
+    void ClearDeviceList();
+    TConfServerEntry* ServerEntry(int index) const;
+    const TConfDevEntry* DeviceEntry(int index) const;
+
+    // Login: the entry of the server in the fields with a valid access token, or
+    // null when nothing may be sent (the reason has been reported).
+    TConfServerEntry* PrepareServer();
+    bool EnsureAccessToken(TConfServerEntry& entry);
+    bool RenewToken(TConfServerEntry& entry);
+    int RequestToken(TConfServerEntry& entry, const QString& resource, const QString& userName,
+                     const QString& password, const QString& refreshToken);
+
+    // Configuration files of the terminal on the server.
+    bool ListConfigFiles(TConfServerEntry& entry, QStringList& list);
+    bool DownloadConfigFile(TConfServerEntry& entry, QByteArray& data, TDateTime date);
+    const QByteArray& FileData() const { return FFileData; }
+
+    // Handlers.
+    void FormShow();
+    void FormDestroy();
+    void cbDeviceChange();
+    void cbServerAddrChange();
+    void btnGetAllClick();
+    void btnGetLastClick();
+    void btnOkClick();
+    void lvConfFilesDblClick();
+    // Hands the downloaded file to the command queue as the terminal's values.
+    virtual void PIMClick(int column);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    // Finds the controls by name once the window's form is built.
+    void BindControls();
+    void HandOver();
+
+    TComboBox* FDevice = nullptr;
+    TComboBox* FServerAddr = nullptr;
+    TEdit* FServerPort = nullptr;
+    TEdit* FUserName = nullptr;
+    TEdit* FUserPass = nullptr;
+    TEdit* FUserDomain = nullptr;
+    TCheckBox* FRequirePass = nullptr;
+    TCheckBox* FWinAuth = nullptr;
+    QTreeWidget* FConfFiles = nullptr;
+
+    QByteArray FFileData;
+    // The one Negotiate login under way; empty outside a token request.
+    std::unique_ptr<TNegotiateSource> FNegotiate;
+    bool FHasCredentials = false;
+    bool FHasContext = false;
+
+private:
+    bool NegotiateAuthenticate(const struct TNegotiateLogin& login, const TRestAnswer* previous, TRestRequest& request);
+    TRestRequest MakeRequest(const TConfServerEntry& entry, const QString& resource) const;
+    int DecimalOrZeroSerial() const;
+
+    TGpsConfForm* FMainForm = nullptr;
+    std::vector<std::unique_ptr<TConfDevEntry>> FDevices;      // one per cbDevice item
+    std::vector<std::unique_ptr<TConfServerEntry>> FServers;   // one per cbServerAddr item
 };
 
 class TSendCommandForm : public QWidget {
@@ -20,12 +128,41 @@ public:
     explicit TSendCommandForm(QWidget* parent = nullptr);
 };
 
+class QLabel;
+class QProgressBar;
+
+// The wait box: shown modally while one request runs on its own thread.
 class TWaitForm : public QWidget {
     Q_OBJECT
 public:
     explicit TWaitForm(QWidget* parent = nullptr);
+
+    enum { M_READ_SETTINGS = 1, M_WRITE_SETTINGS, M_READ_PROFILE, M_WRITE_PROFILE, M_5, M_CLEAR_DATA,
+           M_CLEAR_CONF, M_CLEAR_DATAOLD, M_READ_PCM, M_REST_QUERY };
+    // mrOk (1) when the request ended with 200, else mrCancel (2). The request
+    // then holds the answer.
+    int RunRequest(int mode, TRestRequest& request);
+
+    bool FSucceeded = false;
+    int FMode = 0;
+    int FStatusCode = 0;
+    QString FStatusText;
+    // Requests sent since the box was made (each Negotiate leg counts).
+    int FSentCount = 0;
+
+private:
+    QLabel* FLabel = nullptr;
+    QProgressBar* FBar = nullptr;
 };
 
 extern TLoadFromServer* LoadFromServer;
 extern TSendCommandForm* SendCommandForm;
 extern TWaitForm* WaitForm;
+
+// A text as a JSON string literal, quotes included.
+QString JsonString(const QString& text);
+
+// The server code's log: "Событие %d: %s" / "Event %d: %s" through the main
+// window; level 1 also shows the error box. From the user-interface thread only.
+void LogServerEvent(int level, const QString& text);
+void LogServerText(const QString& text);

@@ -1,0 +1,136 @@
+#include "server/serverdata.h"
+#include "server_fixture.h"
+
+#include <QDateTime>
+
+namespace {
+
+QList<TFakeFile> ThreeFiles()
+{
+    return {{"2024-05-01T08:00:00.000", "VERSION=BRIX-7.3;"},
+            {"2024-05-03T09:30:00.250", "VERSION=JUNT-11.21;"},
+            {"2024-05-03T07:15:00.000", "VERSION=DURM-7.3;"}};
+}
+
+} // namespace
+
+TEST(ServerDate, ReadsTheServersDateTexts)
+{
+    const double may3 = DaysFromDateTime(QDateTime(QDate(2024, 5, 3), QTime(9, 30, 0, 250)));
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"2024-05-03T09:30:00.250", may3},
+        {"2024-05-03T09:30:00.250 +02:30", may3 + 2 / 24.0 + 30 / 1440.0},
+        {"2024-05-03T09:30:00.250 -02:00", may3},
+        {"2024-05-03T09:30:00", DaysFromDateTime(QDateTime(QDate(2024, 5, 3), QTime(9, 30)))},
+        {"2024-05-03T09:30", 0},
+        {"2024-02-30T09:30:00", 0},
+        {"2024-05-03T24:00:00", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ParseServerDate(c.text), c.value, 1e-9) << c.text;
+    EXPECT_TRUE(DateTimeToIso(may3).startsWith("2024-05-03T09:30:00.250")) << DateTimeToIso(may3).toStdString();
+}
+
+TEST_F(ServerWindowTest, TheFileListShowsEachFileByItsDay)
+{
+    TFakeConfServer server;
+    server.Files = ThreeFiles();
+    Type(server, server.Password);
+    window->btnGetAllClick();
+    QTreeWidget& list = *window->lvConfFiles;
+    ASSERT_EQ(list.topLevelItemCount(), 3) << Log().toStdString();
+    EXPECT_EQ(list.topLevelItem(1)->text(0), "2024-05-03");
+    EXPECT_EQ(list.topLevelItem(2)->text(0), "2024-05-03");
+    EXPECT_EQ(list.topLevelItem(2)->text(1), "2024-05-03T07:15:00.000");
+    const TFakeRequest& request = server.Requests.last();
+    EXPECT_EQ(request.Headers.value("authorization"), "Token access-1");
+    EXPECT_EQ(request.Body, "{\"devices\":[{\"device_id\":250123,\"include_real_id\":true}]}");
+
+    // A refusal by the server is reported with its word and lists nothing.
+    for (const char* result : {"no_files", "surprise"}) {
+        server.Result = result;
+        dialogs->Calls.clear();
+        window->btnGetAllClick();
+        EXPECT_EQ(list.topLevelItemCount(), 0);
+        ASSERT_EQ(dialogs->Count(TDialogCall::ShowMessage), 1);
+        EXPECT_EQ(dialogs->Last(TDialogCall::ShowMessage)->text,
+                  QStringLiteral("Error!\r\n") + (server.Result == "no_files" ? "no_files" : "Error"));
+    }
+}
+
+TEST_F(ServerWindowTest, TheNewestFileIsDownloadedAndItsRecordsDecode)
+{
+    TFakeConfServer server;
+    server.Files = ThreeFiles();
+    Type(server, server.Password);
+    window->btnGetAllClick();
+    // A selected row plays no part in taking the newest file.
+    window->lvConfFiles->setCurrentItem(window->lvConfFiles->topLevelItem(0));
+    window->btnGetLastClick();
+    EXPECT_EQ(window->FileData(), QByteArray("VERSION=JUNT-11.21;", 20)) << Log().toStdString();
+    const TFakeRequest& download = server.Requests.last();
+    EXPECT_EQ(download.Path, "data/getlog");
+    EXPECT_EQ(download.Headers.value("accept"), "application/bson");
+    EXPECT_TRUE(download.Body.startsWith(
+        "{\"devices\":[{\"device_id\":250123,\"include_real_id\":true,\"datafiles\":[{\"date\":\"2024-05-03T09:30:00.250"))
+        << download.Body.constData();
+    EXPECT_TRUE(Logged("Taking the configuration into the command queue is not built yet"));
+
+    const QByteArray& data = window->FileData();
+    ASSERT_TRUE(form->ApplyConfigText(std::string_view(data.constData(), size_t(data.size() - 1))));
+    EXPECT_EQ(form->FFirmwareNumber, 1121);
+
+    // The chosen row's file, by a double click.
+    window->lvConfFilesDblClick();
+    EXPECT_EQ(window->FileData(), QByteArray("VERSION=BRIX-7.3;", 18));
+}
+
+TEST_F(ServerWindowTest, ADownloadThatFailsOrIsNoBsonHandsNothingOver)
+{
+    TFakeConfServer server;
+    server.Files = ThreeFiles();
+    Type(server, server.Password);
+    window->btnGetAllClick();
+    window->lvConfFiles->setCurrentItem(window->lvConfFiles->topLevelItem(0));
+    window->btnOkClick();
+    ASSERT_FALSE(window->FileData().isEmpty());
+
+    server.BsonGarbage = true;
+    window->btnOkClick();
+    EXPECT_TRUE(window->FileData().isEmpty());
+    EXPECT_TRUE(Logged("Event 1: The answer is not a valid BSON document")) << Log().toStdString();
+
+    server.BsonGarbage = false;
+    server.BsonAsJson = true;
+    window->btnGetLastClick();
+    EXPECT_TRUE(window->FileData().isEmpty());
+
+    // No date that reads: nothing is downloaded.
+    server.Files = {{"yesterday", "VERSION=BRIX-7.3;"}};
+    const int before = server.Count("data/getlog");
+    window->btnGetLastClick();
+    EXPECT_EQ(server.Count("data/getlog"), before);
+}
+
+TEST_F(ServerWindowTest, NoPasswordOrTokenIsWrittenInClear)
+{
+    TFakeConfServer server;
+    server.Files = ThreeFiles();
+    Type(server, server.Password);
+    window->btnGetLastClick();
+    ASSERT_FALSE(window->FileData().isEmpty());
+    form->FlushLog();
+    QFile dialog(ProgramPath("dialog.txt"));
+    const QByteArray log = dialog.open(QIODevice::ReadOnly) ? dialog.readAll() : QByteArray();
+    const QByteArray list = ServerList();
+    ASSERT_FALSE(list.isEmpty());
+    for (const QByteArray& secret : {server.Password.toUtf8(), QByteArray("access-1"), server.RefreshToken.toUtf8()}) {
+        EXPECT_FALSE(log.contains(secret)) << secret.constData();
+        EXPECT_FALSE(list.contains(secret)) << secret.constData();
+    }
+}
