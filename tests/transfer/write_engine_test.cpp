@@ -266,8 +266,6 @@ TEST_F(WriteEngine, QueueModeFillsTheQueueAndTouchesNoTerminalOrFile)
     LoadFromServer = &queue;
     form->WriteDeviceConfig(1);
     LoadFromServer = nullptr;
-    // a composed record as the write queues it
-    const auto Preview = [this](const char* control) { return ToAnsi(ControlText(*form, control)) + "$"; };
     EXPECT_TRUE(Sent().empty());
     EXPECT_FALSE(QDir(ProgramPath("CONF")).exists());
     const std::vector<std::string> expected = {
