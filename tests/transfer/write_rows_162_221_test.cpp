@@ -365,11 +365,15 @@ TEST_F(WriteLaterBlocks, GatesFollowFirmwareLinesAndFittedHardware)
 TEST_F(WriteLaterBlocks, ListsAreSentLineByLine)
 {
     // in queue mode each line is a command of its own, the voice lines first
+    // (events 1 to 4 are blocks of their own, earlier in the write)
     Attach(1215, AllOptions, true);
     std::vector<std::string> lines;
-    for (const std::string& command : Queue())
-        if (command.rfind("EVENT", 0) == 0 || command.rfind("VOCONF", 0) == 0 || command.rfind("FREQCONF", 0) == 0)
-            lines.push_back(KeyOf(command));
+    for (const std::string& command : Queue()) {
+        const std::string key = KeyOf(command);
+        const bool ownBlock = key.rfind("EVENT", 0) == 0 && key.back() >= '1' && key.back() <= '4';
+        if (!ownBlock && (key.rfind("EVENT", 0) == 0 || key == "VOCONF" || key == "FREQCONF"))
+            lines.push_back(key);
+    }
     const std::vector<std::string> expected = {"EVENTFLAGS5", "EVENTTELNUM5", "EVENTALIAS5", "VOCONF",
                                                "EVENTFLAGS7", "EVENTFLAGS8",  "EVENTTELNUM7", "EVENTTELNUM8",
                                                "EVENTALIAS7", "EVENTALIAS8",  "FREQCONF"};
