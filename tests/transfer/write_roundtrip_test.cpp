@@ -52,19 +52,28 @@ const char* const NotRoundTripped[] = {
     // Below 12.85 the write sends the first CAN bus's speed alone, so the
     // second bus reads back as what the terminal had.
     "CAN2SPEED.Text",
-    // Not settled yet: the previews the write composes before sending end in
-    // ";" and those the read's decoder composes do not (STRUNACONF,
-    // IGLACONF), the Gonets preview reads back as "-", and the Modbus sensor
-    // grid's fifth column reads back as "03" where the written window had
-    // none.
-    "STRUNACONF.Text", "IGLACONF.Text", "GONETSCONF.Text", "MODBUSSENSOR",
+    // Previews, not settings: the write composes them anew from their fields
+    // before it sends them (with the record's ";"), while a read shows the
+    // record as answered, without its ";" (STRUNACONF, IGLACONF), or fills
+    // the fields only and leaves the Gonets preview at "-". Their fields
+    // round-trip and are compared.
+    "STRUNACONF.Text", "IGLACONF.Text", "GONETSCONF.Text",
+    // The seed's MODBUSCOMMANDS is empty, so the sensors' function codes
+    // (fifth column) are empty in the written window; the write sends an
+    // empty code as 03, its default, and that reads back.
+    "MODBUSSENSOR.Cells[5,",
 };
 
 bool Declared(const QString& line)
 {
     for (const char* entry : NotRoundTripped) {
         const QString e = QString::fromLatin1(entry);
-        if (line.startsWith(e + (e.contains(QLatin1Char('.')) ? QStringLiteral("=") : QStringLiteral("."))))
+        // "Control.Property" names that property, "Grid.Cells[5," a column,
+        // a bare name the whole control.
+        const QString tail = e.endsWith(QLatin1Char(',')) ? QString()
+                             : e.contains(QLatin1Char('.')) ? QStringLiteral("=")
+                                                            : QStringLiteral(".");
+        if (line.startsWith(e + tail))
             return true;
     }
     return false;

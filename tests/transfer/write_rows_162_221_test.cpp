@@ -25,17 +25,6 @@ uint32_t Without(uint32_t mask, std::initializer_list<int> bits)
     return mask;
 }
 
-// What the write puts into the server's queue, in order.
-class TRecordingQueue : public TLoadFromServer {
-public:
-    bool QueueCommand(TCommandBuffer& command) override
-    {
-        Queued.push_back(command.Str());
-        return true;
-    }
-    std::vector<std::string> Queued;
-};
-
 std::string KeyOf(const std::string& command)
 {
     return command.substr(0, command.find('='));
