@@ -44,7 +44,7 @@ TEST_F(CanJ1939Check, ThirtyPollsThenStops)
     EXPECT_FALSE(form->Timer1->Enabled());
     EXPECT_EQ(form->Button8->Caption(), "Start");
     EXPECT_EQ(form->Button20->Caption(), "Start");
-    const auto sent = sim->Terminal().Commands();
+    const auto sent = terminal.Terminal().Commands();
     EXPECT_EQ(sent.size(), 30u);
     EXPECT_EQ(sent.front(), "CANTEST=0,250;$");
 
@@ -88,7 +88,7 @@ TEST_F(CanJ1939Check, StartTwiceContinuousAndPagesLeft)
     for (int tick = 0; tick < 32; ++tick)
         form->Timer1Timer(nullptr);
     EXPECT_TRUE(form->Timer1->Enabled());
-    EXPECT_EQ(sim->Terminal().Commands().back(), "CANTEST=1,250;$");
+    EXPECT_EQ(terminal.Terminal().Commands().back(), "CANTEST=1,250;$");
     // leaving the CAN pages does not stop it; unticking stops it at the next tick
     form->SwitchToPanel(QStringLiteral("Проверка MODBUS"));
     EXPECT_TRUE(form->Timer1->Enabled());
@@ -106,13 +106,13 @@ TEST_F(CanJ1939Check, BadAnswersChangeNothingAndLostTerminalStops)
     const QByteArray log = FileBytes(StreamLog());
 
     // garbage, an answer cut by a line break between two writes, silence
-    sim->Terminal().SetGarbage(TermSim::Garbage::Replace);
+    terminal.Terminal().SetGarbage(TermSim::Garbage::Replace);
     form->Timer1Timer(nullptr);
-    sim->Terminal().SetGarbage(TermSim::Garbage::Off);
-    sim->Terminal().SetPieces(2, 30);
+    terminal.Terminal().SetGarbage(TermSim::Garbage::Off);
+    terminal.Terminal().SetPieces(2, 30);
     form->Timer1Timer(nullptr);
-    sim->Terminal().SetPieces(1);
-    sim->Terminal().SetSilence(true);
+    terminal.Terminal().SetPieces(1);
+    terminal.Terminal().SetSilence(true);
     form->Timer1Timer(nullptr);
     EXPECT_EQ(LogCount("Error: "), 3);
     EXPECT_EQ(form->CANGrid->RowCount(), 3);
@@ -121,9 +121,9 @@ TEST_F(CanJ1939Check, BadAnswersChangeNothingAndLostTerminalStops)
     EXPECT_TRUE(form->Timer1->Enabled());
 
     // the terminal vanishes: the next tick stops the check
-    sim->Terminal().SetSilence(false);
+    terminal.Terminal().SetSilence(false);
     form->CloseDevice(form->FCurrentDevice);
-    sim->Unplug();
+    terminal.Link().Unplug();
     form->Timer1Timer(nullptr);
     EXPECT_FALSE(form->Timer1->Enabled());
     EXPECT_EQ(form->Button20->Caption(), "Start");
@@ -145,7 +145,7 @@ TEST_F(CanJ1939Check, BusRequestsByFirmware)
         form->FFirmwareNumber = g.Firmware;
         form->ReadVINClick(nullptr);
         EXPECT_TRUE(Log().contains(g.Logged)) << g.Firmware;
-        EXPECT_EQ(sim->Terminal().Commands().size(), g.Sent) << g.Firmware;
+        EXPECT_EQ(terminal.Terminal().Commands().size(), g.Sent) << g.Firmware;
     }
     // the edit shows the identity without the record's end
     EXPECT_EQ(form->EditVIN->Text(), "XTA21099012345678");
@@ -158,10 +158,10 @@ TEST_F(CanJ1939Check, BusRequestsByFirmware)
     form->ReadCINClick(nullptr);
     EXPECT_TRUE(Log().startsWith("Unknown answer"));
     EXPECT_TRUE(Log().contains("Answer:"));
-    EXPECT_EQ(sim->Terminal().Commands().back(), "GCIN;");
+    EXPECT_EQ(terminal.Terminal().Commands().back(), "GCIN;");
 
     form->CloseDevice(form->FCurrentDevice);
-    sim->Unplug();
+    terminal.Link().Unplug();
     form->ReadFFClick(nullptr);
     EXPECT_TRUE(Log().startsWith("Error opening USB"));
 }

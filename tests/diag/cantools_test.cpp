@@ -38,7 +38,7 @@ TEST_F(CanTools, TablesReadAndReset)
     form->Button102Click(nullptr);
     EXPECT_EQ(form->Button102->Caption(), "Stop");
     form->TimerCCTimer(nullptr);
-    EXPECT_EQ(sim->Terminal().Commands(), (std::vector<std::string>{"GCANPARAMS;", "GNEWCANPARAMS;"}));
+    EXPECT_EQ(terminal.Terminal().Commands(), (std::vector<std::string>{"GCANPARAMS;", "GNEWCANPARAMS;"}));
     // a terminal with nothing on its bus: every value not available
     EXPECT_EQ(Param(1), "-");
     EXPECT_EQ(NewParam(1), "-");
@@ -53,16 +53,16 @@ TEST_F(CanTools, TablesReadAndReset)
     EXPECT_FALSE(form->Button102->font().bold());
 
     // answers without a known record: both logged, the grids kept
-    sim->Terminal().SetGarbage(TermSim::Garbage::Replace);
+    terminal.Terminal().SetGarbage(TermSim::Garbage::Replace);
     form->TimerCCTimer(nullptr);
     EXPECT_EQ(LogCount("Wrong answer "), 2);
     EXPECT_EQ(Param(1), "0");
     EXPECT_TRUE(form->TimerCC->Enabled());
 
     // no terminal: the reset does nothing, the tick stops the read
-    sim->Terminal().SetGarbage(TermSim::Garbage::Off);
+    terminal.Terminal().SetGarbage(TermSim::Garbage::Off);
     form->CloseDevice(form->FCurrentDevice);
-    sim->Unplug();
+    terminal.Link().Unplug();
     form->Button120Click(nullptr);
     EXPECT_EQ(Param(1), "0");
     form->TimerCCTimer(nullptr);

@@ -35,7 +35,7 @@ TEST_F(CanTuneCheck, MainPageDecodesItsRows)
     EXPECT_EQ(form->StartMainCanTest->ImageIndex(), 6);
     form->CANSPEED->SetItemIndex(3);
     form->CANCustomClick(nullptr);
-    EXPECT_EQ(sim->Terminal().Commands().back(), "CANTEST=0,500;$");
+    EXPECT_EQ(terminal.Terminal().Commands().back(), "CANTEST=0,500;$");
 
     // one frame, two rows
     EXPECT_EQ(Value("COOLANT"), "40 (80)");
@@ -114,13 +114,13 @@ TEST_F(CanTuneCheck, DiscreteAndRawRows)
 TEST_F(CanTuneCheck, BadAnswerAndNoTerminal)
 {
     form->StartOtherCanTestClick(nullptr);
-    sim->Terminal().SetSilence(true);
+    terminal.Terminal().SetSilence(true);
     form->Button34Click(nullptr);
     EXPECT_TRUE(Log().startsWith("Error: "));
     EXPECT_EQ(form->CANOTHER->RowCount(), 2);
     EXPECT_TRUE(form->Timer6->Enabled());
     form->CloseDevice(form->FCurrentDevice);
-    sim->Unplug();
+    terminal.Link().Unplug();
     form->Button34Click(nullptr);
     EXPECT_FALSE(form->Timer6->Enabled());
     EXPECT_EQ(form->StartOtherCanTest->Caption(), "Start");

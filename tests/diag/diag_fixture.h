@@ -1,8 +1,7 @@
 #pragma once
 // A main window wired to a simulated terminal on the virtual clock, for the
 // live checks.
-#include "common/quietlink.h"
-#include "common/simlink.h"
+#include "common/simwindow.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/clock.h"
 #include "core/services/programdir.h"
@@ -26,22 +25,13 @@ protected:
     }
     void TearDown() override
     {
-        if (form) {
-            form->CloseDevice(form->FCurrentDevice);
-            form->SetExchangeLink(nullptr);
-        }
-        quiet.reset();
-        sim.reset();
+        terminal.Detach();
         form.reset();
         SetClock(FReal);
     }
     void Attach(const TermSim::Profile& p)
     {
-        sim = std::make_unique<TSimLink>(TSimBranch::Zdusb, p);
-        quiet = std::make_unique<TQuietSimLink>(form->ExchangeLink(), sim->Terminal());
-        form->SetExchangeLink(quiet.get());
-        form->FCurrentDevice = sim->Entry();
-        form->FConnectedSerial = form->FCurrentDevice.Serial;
+        terminal.Attach(*form, p);
         form->SerNum->SetCaption(QString::fromStdString(p.serial));
     }
     // The message log, newest line first.
@@ -59,8 +49,7 @@ protected:
 
     TVirtualClock clock;
     std::unique_ptr<TGpsConfForm> form;
-    std::unique_ptr<TSimLink> sim;
-    std::unique_ptr<TQuietSimLink> quiet;
+    TSimWindow terminal;
 
 private:
     TClock* FReal = nullptr;
