@@ -60,14 +60,24 @@ QString BitCell(uint32_t word, int first)
     return text;
 }
 
-void AppendLiveLog(const QString& folder, const QString& fileName, const QByteArray& text)
+bool AppendLiveLog(const QString& folder, const QString& fileName, const QByteArray& text)
+{
+    return AppendLiveLine(folder, fileName, QByteArray(ToAnsi(LiveStamp()).c_str()) + " | " + text);
+}
+
+bool AppendLiveLine(const QString& folder, const QString& fileName, const QByteArray& line)
 {
     const QString dir = ProgramPath(folder);
     QDir().mkpath(dir);
     QFile file(dir + QLatin1Char('/') + fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    file.write(QByteArray(ToAnsi(DateTimeText(QDateTime::currentDateTime())).c_str()) + " | " + text + "\r\n");
+        return false;
+    return file.write(line + "\r\n") == line.size() + 2;
+}
+
+QString LiveStamp()
+{
+    return DateTimeText(QDateTime::currentDateTime());
 }
 
 namespace {

@@ -38,8 +38,12 @@ QString BitCell(uint32_t word, int first);
 
 // Appends "<date and time> | <text>" and CR LF to fileName in the folder of
 // that name beside the program; the folder is made when missing. A file that
-// cannot be opened loses the line.
-void AppendLiveLog(const QString& folder, const QString& fileName, const QByteArray& text);
+// cannot be opened loses the line (false).
+bool AppendLiveLog(const QString& folder, const QString& fileName, const QByteArray& text);
+// The same with a line of the check's own making: line and CR LF.
+bool AppendLiveLine(const QString& folder, const QString& fileName, const QByteArray& line);
+// The PC's date and time as the check logs begin their lines.
+QString LiveStamp();
 
 // Number texts in the user's locale: fixed point with precision significant
 // digits and digits decimals, without (Fixed) or with (Grouped) thousands

@@ -44,6 +44,7 @@ extern const TEventTable SimpleViewEvents;
 extern const TEventTable CanJ1939Events;
 extern const TEventTable CanToolsEvents;
 extern const TEventTable CanTuneEvents;
+extern const TEventTable VehicleChecksEvents;
 extern const TEventTable DatabaseListEvents;
 extern const TEventTable GroupingEvents;
 extern const TEventTable CanIrmaEvents;

@@ -3,6 +3,7 @@
 #include "termsim/framing.h"
 #include "termsim/legacy.h"
 #include "termsim/livecan.h"
+#include "termsim/livevehicle.h"
 
 #include <algorithm>
 #include <charconv>
@@ -454,6 +455,11 @@ const CommandRow kCommands[] = {
     {Match::Exact, "GCANFF;", CanBusRequest},
     {Match::Exact, "CLEARCANPARAMS;", ClearCanParams},
     {Match::Exact, "GNEWCANPARAMS;", QueryNewCanParams},
+    // tachograph, passenger counters, fuel dispensers
+    {Match::Exact, "GTACHOINFO;", TachoInfo},
+    {Match::Exact, "GPPFLOW;", PassengerFlow},
+    {Match::Exact, "GZAPRAV;", DispenserLoad},
+    {Match::Prefix, "G$FUEL=", ControllerLoad},
     {Match::Exact, "GTEMPS;", QueryTemps},
     {Match::Exact, "GMODBUSLSS;", QueryModbusLevels},
     {Match::Exact, "GMODBUSSENS;", QueryModbusSensors},

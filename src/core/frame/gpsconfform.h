@@ -28,6 +28,7 @@ class TReadVersion;
 class TDeviceNotice;
 class TStatusBar;
 struct TStoredValues;
+struct TVehicleCheckState;
 using TObject = QObject;
 
 class TGpsConfForm : public QMainWindow, public TGpsConfFormControls {
@@ -845,6 +846,23 @@ public:
     void Button34Click(TObject* sender);
     void Button99Click(TObject* sender);
     void Timer9Timer(TObject* sender);
+    // The tachograph, passenger-flow and fuel-dispenser checks and the
+    // buttons that lead between their pages and the settings pages.
+    void Button64Click(TObject* sender);
+    void TimerTachoTimer(TObject* sender);
+    void Button65Click(TObject* sender);
+    void Button66Click(TObject* sender);
+    // The tachograph's driver name from ISO-8859-5 to Windows-1251, in place
+    // up to the terminating zero; control bytes and ";" become blanks.
+    static void ConvertDriverName(char* text);
+    void Button72Click(TObject* sender);
+    void TimerPPTimer(TObject* sender);
+    void Button73Click(TObject* sender);
+    void HISENSE1Click(TObject* sender);
+    void Button77Click(TObject* sender);
+    void TimerZapravTimer(TObject* sender);
+    // What those three checks keep between ticks, made at their first tick.
+    std::shared_ptr<TVehicleCheckState> FVehicleChecks;
     // What the J1939 check keeps between ticks (zero at start; only it
     // reads them): the two table layouts and two values of its own.
     uint8_t CanParamsLive[282] = {};
