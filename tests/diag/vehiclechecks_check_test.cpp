@@ -93,8 +93,8 @@ TEST_F(VehicleChecks, TachographShowsConvertsAndLogs)
     terminal.Terminal().SetSilence(true);
     form->TimerTachoTimer(nullptr);
     terminal.Terminal().SetSilence(false);
-    EXPECT_EQ(LogCount("Tachograph: answer not understood: "), 1);
-    EXPECT_EQ(LogCount("Tachograph: no answer"), 0);
+    // (random bytes may begin with a zero byte: then it reads as no answer)
+    EXPECT_EQ(LogCount("Tachograph: answer not understood: ") + LogCount("Tachograph: no answer"), 1);
     EXPECT_EQ(form->Label524->Caption(), "PETROV");
     EXPECT_EQ(Label(482), QString::fromUtf16(u"011 Drive \u2013 behind wheel"));
     EXPECT_TRUE(form->TimerTacho->Enabled());
