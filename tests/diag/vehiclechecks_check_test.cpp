@@ -192,7 +192,7 @@ TEST_F(VehicleChecks, PassengerFlowLogsOnMovementErrorsAndEveryElevenSeconds)
     EXPECT_EQ(lines[0], lines[1]);
     EXPECT_TRUE(lines[0].startsWith("PPFLOW=64,65,66,67,68,69,6A,6B,6C,6D,6E,6F,70,71,72,73:64,65,"));
     EXPECT_TRUE(lines[0].endsWith(":0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0;"));
-    EXPECT_TRUE(lines[2].contains(":0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0:0,0,0,0,1,0,"));
+    EXPECT_TRUE(lines[2].contains("72,73:0,0,0,0,1,0,")); // boarding, after the total alighting
     EXPECT_TRUE(lines[3].endsWith(":0,C01,0,0,0,0,0,0,0,0,0,0,0,0,0,0;"));
 
     // a log that cannot be written is tried again at the next tick
