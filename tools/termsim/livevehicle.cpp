@@ -2,6 +2,7 @@
 
 #include "termsim/profile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
