@@ -86,16 +86,12 @@ bool CheckLocalFirmware(const QString& firmwareName, uint32_t imageSize, uint32_
 bool WriteFileReplacing(const QString& path, const QByteArray& data, bool executable, QString* error)
 {
     QSaveFile f(path);
-    bool ok = f.open(QIODevice::WriteOnly);
+    bool ok = f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit();
     if (ok && executable)
-        ok = f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                              QFileDevice::ReadGroup | QFileDevice::ExeGroup);
-    ok = ok && f.write(data) == data.size();
-    ok = ok && f.commit();
+        ok = QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                             QFileDevice::ReadGroup | QFileDevice::ExeGroup);
     if (!ok && error)
         *error = f.errorString();
-    if (!ok)
-        f.cancelWriting();
     return ok;
 }
 

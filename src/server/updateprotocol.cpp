@@ -46,9 +46,9 @@ void PutU32(QByteArray& b, qsizetype offset, uint32_t value)
     qToLittleEndian<uint32_t>(value, b.data() + offset);
 }
 
-// "+", L, id, type and the name field; the caller fills the rest of the
-// payload and then Seal()s the frame.
-QByteArray FrameHead(uint32_t payloadLength, uint32_t requestId, uint8_t type, const QByteArray& name)
+} // namespace
+
+QByteArray UpdateFrameHead(uint32_t payloadLength, uint32_t requestId, uint8_t type, const QByteArray& name)
 {
     QByteArray frame(int(payloadLength) + 13, '\0');
     frame[0] = '+';
@@ -60,13 +60,7 @@ QByteArray FrameHead(uint32_t payloadLength, uint32_t requestId, uint8_t type, c
     return frame;
 }
 
-void Seal(QByteArray& frame)
-{
-    const qsizetype crcAt = frame.size() - 3;
-    frame[crcAt] = char(Crc8Maxim(frame.constData(), size_t(crcAt)));
-    frame[crcAt + 1] = '\r';
-    frame[crcAt + 2] = '\n';
-}
+namespace {
 
 void Say(QString* why, const char* text)
 {
@@ -133,6 +127,14 @@ bool IsKnownFirmwareTag(const QString& name)
     return false;
 }
 
+void SealUpdateFrame(QByteArray& frame)
+{
+    const qsizetype crcAt = frame.size() - 3;
+    frame[crcAt] = char(Crc8Maxim(frame.constData(), size_t(crcAt)));
+    frame[crcAt + 1] = '\r';
+    frame[crcAt + 2] = '\n';
+}
+
 QString FrameName(const QByteArray& frame)
 {
     QByteArray field = frame.mid(kNameOffset, kNameLength);
@@ -143,19 +145,19 @@ QString FrameName(const QByteArray& frame)
 
 QByteArray BuildVersionQuery(uint32_t requestId, const QByteArray& familyName)
 {
-    QByteArray frame = FrameHead(16, requestId, ufVersionQuery, familyName);
-    Seal(frame);
+    QByteArray frame = UpdateFrameHead(16, requestId, ufVersionQuery, familyName);
+    SealUpdateFrame(frame);
     return frame;
 }
 
 QByteArray BuildDownloadRequest(uint32_t requestId, const QByteArray& firmwareName, uint32_t imageSize,
                                 uint32_t buildTime)
 {
-    QByteArray frame = FrameHead(28, requestId, ufDownloadRequest, firmwareName);
+    QByteArray frame = UpdateFrameHead(28, requestId, ufDownloadRequest, firmwareName);
     PutU32(frame, 26, 0);
     PutU32(frame, 30, imageSize);
     PutU32(frame, 34, buildTime);
-    Seal(frame);
+    SealUpdateFrame(frame);
     return frame;
 }
 

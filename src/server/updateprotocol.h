@@ -64,5 +64,11 @@ struct TDownloadReply {
 std::optional<TDownloadReply> ParseDownloadReply(const QByteArray& frame, uint32_t imageSize, int major, int minor,
                                                  QString* why = nullptr);
 
+// A frame of payload length L with "+", L, id, type and the name field filled;
+// the rest of the payload is zero until the caller fills it and seals it.
+QByteArray UpdateFrameHead(uint32_t payloadLength, uint32_t requestId, uint8_t type, const QByteArray& name);
+// Puts the CRC-8 of everything before it and CR LF into the last three bytes.
+void SealUpdateFrame(QByteArray& frame);
+
 // The 16-byte name field as text: up to the first zero byte.
 QString FrameName(const QByteArray& frame);
