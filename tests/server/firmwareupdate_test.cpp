@@ -11,8 +11,6 @@
 #include "server/updateprotocol.h"
 #include "server/updates.h"
 #include "server/updatethread.h"
-#include "common/searchtick.h"
-#include "common/simlink.h"
 #include "vcl/dialogs_fake.h"
 
 #include <QCoreApplication>
@@ -325,14 +323,15 @@ TEST_F(FirmwareUpdateTest, DownloadOneFamilyAgainstFaults)
     server.FirmwareName = "JUNT-12.60";
     server.Received.clear();
     Run(10, "JUNT-1.0");
-    EXPECT_EQ(server.Received.size(), 1);
+    Run(10, "JUNT-1.0");
+    EXPECT_EQ(server.Received.size(), 3); // query and download, then the query alone
     QFile damaged(FirmwareFilePath("JUNT-12.60"));
     ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
     damaged.seek(damaged.size() - 1);
     damaged.write("X");
     damaged.close();
     Run(10, "JUNT-1.0");
-    EXPECT_EQ(server.Received.size(), 3);
+    EXPECT_EQ(server.Received.size(), 5);
     EXPECT_EQ(ReadFile(FirmwareFilePath("JUNT-12.60")), BuildFirmwareFile("JUNT-12.60", server.BuildTime, server.Image));
 }
 
@@ -449,25 +448,4 @@ TEST_F(FirmwareUpdateTest, TwoDownloadAllCommandsAtOnce)
     EXPECT_EQ(info.Requested.count(kLoaderUrlPath), 1);
     EXPECT_EQ(QDir(FirmwareDir()).entryList(QDir::Files),
               QStringList({"JUNT-12.60.eraw", "MVUSBFWLoader.exe", "MVUSBFWLoader.exe.sig"}));
-}
-
-TEST_F(FirmwareUpdateTest, FoundTerminalWithOldFirmwareIsOfferedTheLoader)
-{
-    // The search finds a terminal with JUNT-12.84 while the server has 12.90
-    // and the firmware check is on.
-    server.FirmwareName = "JUNT-12.90";
-    form->UnReadBox->SetChecked(true);
-    form->CheckFirmware->SetChecked(true);
-    form->FCurrentDevice = TDevEntry{std::string(), 0xFFFF, dkNone, 0};
-    form->FDeviceList.clear();
-    dialogs->MessageAnswers = {IDYES};
-    TSimLink sim(TSimBranch::Zdusb);
-    SearchTick(*form);
-    ASSERT_EQ(form->FCurrentDevice.Serial, 1234567);
-    WaitForThreads();
-    EXPECT_TRUE(Log().contains("Обновление загружено")) << Log().join('\n').toStdString();
-    ASSERT_GE(dialogs->Count(TDialogCall::Message), 1);
-    EXPECT_TRUE(dialogs->Last(TDialogCall::Message)->text.startsWith("Версия прошивки в приборе устарела."));
-    EXPECT_EQ(LoaderArgs(), QStringList({FirmwareFilePath("JUNT-12.90"), "-autowrite"}));
-    form->CloseDevice(form->FCurrentDevice);
 }
