@@ -3,4 +3,3 @@
 // The update server's client comes with the server subsystem; these keep the
 // places where the main window starts it.
 void StartCheckConfVersion(TGpsConfForm*) {}
-void StartUpdateFirmware(int, int, const QString&, int) {}

@@ -10,4 +10,4 @@ void StartCheckConfVersion(TGpsConfForm* form);
 // One firmware-update thread (TUpdateFirmware), started at once: mode 4
 // updates the connected terminal, 10 downloads a family's newest firmware,
 // 11 fetches the maker's loader program.
-void StartUpdateFirmware(int port, int mode, const QString& familyName, int requestId);
+void StartUpdateFirmware(TGpsConfForm* form, int port, int mode, const QString& familyName, int requestId);

@@ -140,14 +140,14 @@ void TGpsConfForm::CheckUpdateButtonClick(TObject*)
         return;
     bool ok = false;
     const int serial = SerNum->Caption().toInt(&ok);
-    StartUpdateFirmware(24873, 4, PanelFirmware->Caption(), ok ? serial : 0);
+    StartUpdateFirmware(this, 24873, 4, PanelFirmware->Caption(), ok ? serial : 0);
 }
 
 void TGpsConfForm::ReadAllFWClick(TObject*)
 {
     for (const char* family : {"CORV-1.0", "GORT-1.0", "HEXL-1.0", "JUNT-1.0"})
-        StartUpdateFirmware(24873, 10, QString::fromLatin1(family), 1);
-    StartUpdateFirmware(24873, 11, QStringLiteral("PROG-1.0"), 1);
+        StartUpdateFirmware(this, 24873, 10, QString::fromLatin1(family), 1);
+    StartUpdateFirmware(this, 24873, 11, QStringLiteral("PROG-1.0"), 1);
 }
 
 void TGpsConfForm::LinkClick(TObject*)

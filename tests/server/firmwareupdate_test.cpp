@@ -1,0 +1,451 @@
+// Firmware updates against a fake update server and a fake information server
+// on 127.0.0.1: frames and checksums, the ".eraw" files, the threads' status
+// lines, and the loader, which runs only when signed by the maker's key.
+#include "fakeupdateserver.h"
+
+#include "core/frame/gpsconfform.h"
+#include "core/services/inifile.h"
+#include "core/services/programdir.h"
+#include "server/firmwarefiles.h"
+#include "server/firmwareloader.h"
+#include "server/updateprotocol.h"
+#include "server/updates.h"
+#include "server/updatethread.h"
+#include "vcl/dialogs_fake.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b.append(char(v));
+    return b;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A plain HTTP server that answers every GET from a table of paths.
+class TFakeInfoServer : public QObject {
+public:
+    struct TAnswer {
+        int Status = 200;
+        QByteArray Body;
+        bool CutShort = false; // announces more than it sends, then closes
+    };
+    QHash<QByteArray, TAnswer> Answers;
+    QList<QByteArray> Requested;
+
+    TFakeInfoServer()
+    {
+        FServer.listen(QHostAddress::LocalHost, 0);
+        connect(&FServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = FServer.nextPendingConnection()) {
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { Serve(s); });
+            }
+        });
+    }
+    uint16_t Port() const { return FServer.serverPort(); }
+
+private:
+    void Serve(QTcpSocket* s)
+    {
+        QByteArray& request = FRequests[s];
+        request.append(s->readAll());
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QByteArray path = request.split(' ').value(1);
+        Requested << path;
+        request.clear();
+        const TAnswer a = Answers.value(path, TAnswer{404, "not here", false});
+        const qsizetype announced = a.Body.size() + (a.CutShort ? 1000 : 0);
+        s->write("HTTP/1.1 " + QByteArray::number(a.Status) + " X\r\nContent-Length: " +
+                 QByteArray::number(announced) + "\r\nConnection: close\r\n\r\n" + a.Body);
+        s->disconnectFromHost();
+    }
+
+    QTcpServer FServer;
+    QHash<QTcpSocket*, QByteArray> FRequests;
+};
+
+// An Ed25519 key made for the test run: the maker's key as the tool sees it.
+struct TTestKey {
+    TTestKey()
+    {
+        Key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+        BIO* bio = BIO_new(BIO_s_mem());
+        PEM_write_bio_PUBKEY(bio, Key);
+        char* data = nullptr;
+        const long n = BIO_get_mem_data(bio, &data);
+        PublicPem = QByteArray(data, n);
+        BIO_free(bio);
+    }
+    ~TTestKey() { EVP_PKEY_free(Key); }
+    QByteArray Sign(const QByteArray& data) const
+    {
+        QByteArray sig(64, '\0');
+        size_t len = 64;
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, Key);
+        EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &len,
+                       reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
+        EVP_MD_CTX_free(ctx);
+        return sig;
+    }
+    EVP_PKEY* Key = nullptr;
+    QByteArray PublicPem;
+};
+
+// The stand-in loader: records each argument on a line of its own and exits.
+const QByteArray kStandInLoader = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
+
+} // namespace
+
+TEST(UpdateChecksums, CheckValues)
+{
+    EXPECT_EQ(Crc8Maxim("123456789", 9), 0xA1);
+    EXPECT_EQ(Crc32Update(0xFFFFFFFFu, "123456789", 9), 0x340BC6D9u); // no final inversion
+    EXPECT_EQ(Crc32Update(Crc32Update(0xFFFFFFFFu, "1234", 4), "56789", 5), 0x340BC6D9u);
+    EXPECT_EQ(OnesComplementSum16("abc", 3), 0x62C4);            // odd last byte as a low byte
+    EXPECT_EQ(OnesComplementSum16("\xFF\xFF\x02\x00", 4), 0x0002); // the carry goes back in
+}
+
+TEST(UpdateFrames, VersionQueryGolden)
+{
+    const QByteArray expected = Bytes({
+        0x2B,                                           // "+"
+        0x10, 0x00, 0x00, 0x00,                         // L = 16
+        0x04, 0x03, 0x02, 0x01,                         // request id 0x01020304
+        0x00,                                           // version query
+        'J', 'U', 'N', 'T', '-', '1', '2', '.', '5', '1', ';', 0, 0, 0, 0, 0, // name field
+        0x55,                                           // CRC-8 of bytes 0-25
+        0x0D, 0x0A,
+    });
+    EXPECT_EQ(BuildVersionQuery(0x01020304, "JUNT-12.51;").toHex(' '), expected.toHex(' '));
+    // A name longer than the field is cut to 16 bytes; the frame stays 29.
+    EXPECT_EQ(BuildVersionQuery(1, "ABCDEFGHIJKLMNOPQRS").size(), 29);
+}
+
+TEST(UpdateFrames, NamesFromTheServer)
+{
+    for (const char* good : {"JUNT-12.60", "GORT-1.0", "CORV-999.99"})
+        EXPECT_TRUE(IsFirmwareName(QString::fromLatin1(good))) << good;
+    for (const char* bad : {"GORT-1.2/../../a", "../JUNT-1.2", "JUNT-12", "junt-1.2", "JUNT-1.2;", "JUNTA-1.2", ""})
+        EXPECT_FALSE(IsFirmwareName(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(FirmwareFiles, ErawGoldenInFixedZone)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "UTC");
+    tzset();
+    const QByteArray file = BuildFirmwareFile("JUNT-12.60", 1700000000, Bytes({1, 2, 3}));
+    oldTz.isNull() ? qunsetenv("TZ") : qputenv("TZ", oldTz);
+    tzset();
+    const QByteArray expected = Bytes({0x2A, 0x00, 0x00, 0x80, // h + size = 42, bit 31 set
+                                       0x5A, 0x86,             // sum over all 42 bytes with this field zero
+                                       0x0A, 0x00})            // V = 10
+                                + "JUNT-12.60" + Bytes({0x13, 0x00}) // D = 19
+                                + "14.11.2023 22:13:20" + Bytes({1, 2, 3});
+    EXPECT_EQ(file.toHex(' '), expected.toHex(' '));
+}
+
+TEST(FirmwareFiles, NewestLocalFileAndCheck)
+{
+    QDir(FirmwareDir()).removeRecursively();
+    for (const char* name : {"JUNT-12.5", "JUNT-12.51", "JUNT-9.99", "GORT-20.1"})
+        ASSERT_TRUE(WriteFirmwareFile(QString::fromLatin1(name), 0, "img"));
+    (void)QFile(FirmwareDir() + "/JUNT-13.0x.eraw").open(QIODevice::WriteOnly); // not a version: skipped
+    const auto newest = FindNewestLocalFirmware("JUNT-12.12;");
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->Name, "JUNT-12.51"); // minor 51 against 5
+    EXPECT_FALSE(FindNewestLocalFirmware("HEXL-1.0;"));
+
+    const uint32_t crc = Crc32Update(0xFFFFFFFFu, "img", 3);
+    EXPECT_TRUE(CheckLocalFirmware("JUNT-12.5", 3, crc));
+    EXPECT_FALSE(CheckLocalFirmware("JUNT-12.5", 4, crc));
+    EXPECT_FALSE(CheckLocalFirmware("JUNT-12.5", 3, crc + 1));
+    EXPECT_FALSE(CheckLocalFirmware("JUNT-1.1", 3, crc)); // no such file
+    // A short file is not valid, and is no reason to fail.
+    QFile cut(FirmwareFilePath("JUNT-12.5"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write("\x01\x00\x00\x80\x00\x00\xFF\x7F", 8);
+    cut.close();
+    EXPECT_FALSE(CheckLocalFirmware("JUNT-12.5", 3, crc));
+}
+
+class FirmwareUpdateTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        key = new TTestKey;
+        form = new TGpsConfForm;
+    }
+    static void TearDownTestSuite()
+    {
+        delete form;
+        delete key;
+    }
+    void SetUp() override
+    {
+        QDir(FirmwareDir()).removeRecursively();
+        form->HistoryMemo->Lines().Clear();
+        form->FLanguage = 0;
+        form->FFirmwareNumber = 1251;
+        form->SuperLevel->SetCaption("0");
+        form->FLoaderRunning = false;
+        QFile pem(ProgramPath("maker.pem"));
+        ASSERT_TRUE(pem.open(QIODevice::WriteOnly));
+        pem.write(key->PublicPem);
+        pem.close();
+        Configure(server.Port());
+        ServeLoader(kStandInLoader, key->Sign(kStandInLoader));
+    }
+    void TearDown() override { QFile::remove(SettingsFilePath()); }
+
+    void Configure(uint16_t updatePort)
+    {
+        QFile::remove(SettingsFilePath());
+        TIniFile ini(SettingsFilePath());
+        ini.WriteString("UPDATE", "Address", "127.0.0.1");
+        ini.WriteInteger("UPDATE", "Port", updatePort);
+        ini.WriteString("UPDATE", "InfoHost", "127.0.0.1");
+        ini.WriteInteger("UPDATE", "InfoPort", info.Port());
+        ini.WriteString("UPDATE", "LoaderKey", ProgramPath("maker.pem"));
+        ini.UpdateFile();
+    }
+    void ServeLoader(const QByteArray& program, const QByteArray& signature, int status = 200, bool cut = false)
+    {
+        info.Answers[kLoaderUrlPath] = {status, program, cut};
+        info.Answers[QByteArray(kLoaderUrlPath) + ".sig"] = {200, signature, false};
+    }
+    // Runs one thread as the window starts it and waits for it to end.
+    void Run(int mode, const QString& family, int requestId = 1)
+    {
+        StartUpdateFirmware(form, 24873, mode, family, requestId);
+        WaitForThreads();
+    }
+    // Lets the threads talk to the window and the fake servers until all ended.
+    static void WaitForThreads()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (TUpdateFirmware::Running() > 0 && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(TUpdateFirmware::Running(), 0);
+    }
+    QStringList Log() const
+    {
+        QStringList lines;
+        TStrings& memo = form->HistoryMemo->Lines();
+        for (int i = memo.Count() - 1; i >= 0; --i)
+            lines << memo[i];
+        return lines;
+    }
+    QStringList LoaderArgs() const
+    {
+        const QByteArray args = ReadFile(LoaderFilePath() + ".args");
+        return args.isNull() ? QStringList() : QString::fromUtf8(args).split('\n', Qt::SkipEmptyParts);
+    }
+
+    static inline TTestKey* key = nullptr;
+    static inline TGpsConfForm* form = nullptr;
+    TFakeUpdateServer server;
+    TFakeInfoServer info;
+    TScopedDialogs dialogs;
+};
+
+TEST_F(FirmwareUpdateTest, DownloadOneFamilyAgainstFaults)
+{
+    using F = TFakeUpdateServer;
+    const QString loaded = "Firmware JUNT-12.60 loaded", checkError = "Ошибка проверки обновлений",
+                  downloadError = "Ошибка загрузки обновления";
+    struct Case {
+        const char* what;
+        F::TFault fault;
+        QByteArray name;
+        QString status;
+    } cases[] = {
+        {"good path", F::None, "JUNT-12.60", loaded},
+        {"split version reply", F::SplitReply, "JUNT-12.60", loaded},
+        {"wrong CRC-8", F::BadCrc8, "JUNT-12.60", checkError},
+        {"other request id", F::WrongId, "JUNT-12.60", checkError},
+        {"other type", F::WrongType, "JUNT-12.60", checkError},
+        {"closed socket", F::CloseAfterQuery, "JUNT-12.60", checkError},
+        {"name that climbs out", F::None, "JUNT-1.2/../../a", checkError},
+        {"other model tag", F::OtherTag, "JUNT-12.60", downloadError},
+        {"other version", F::OtherVersion, "JUNT-12.60", downloadError},
+        {"bad CRC-32", F::BadCrc32, "JUNT-12.60", downloadError},
+        {"4 GiB announced", F::HugeSize, "JUNT-12.60", downloadError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(FirmwareDir()).removeRecursively();
+        form->HistoryMemo->Lines().Clear();
+        server.Fault = c.fault;
+        server.FirmwareName = c.name;
+        Run(10, "JUNT-1.0");
+        ASSERT_FALSE(Log().isEmpty());
+        EXPECT_EQ(Log().last(), c.status);
+        const bool written = c.status == loaded;
+        EXPECT_EQ(QFile::exists(FirmwareFilePath("JUNT-12.60")), written);
+        if (written)
+            EXPECT_EQ(ReadFile(FirmwareFilePath("JUNT-12.60")),
+                      BuildFirmwareFile("JUNT-12.60", server.BuildTime, server.Image));
+        else
+            EXPECT_TRUE(QDir(FirmwareDir()).entryList(QDir::Files).isEmpty());
+    }
+    // The query asked for the family with ";" under the starter's request id.
+    EXPECT_EQ(FrameName(server.Received.first()), "JUNT-1.0;");
+
+    // A file that already holds the announced image is not downloaded again;
+    // a damaged one is replaced.
+    server.Fault = F::None;
+    server.FirmwareName = "JUNT-12.60";
+    server.Received.clear();
+    Run(10, "JUNT-1.0");
+    Run(10, "JUNT-1.0");
+    EXPECT_EQ(server.Received.size(), 3); // query and download, then the query alone
+    QFile damaged(FirmwareFilePath("JUNT-12.60"));
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.seek(damaged.size() - 1);
+    damaged.write("X");
+    damaged.close();
+    Run(10, "JUNT-1.0");
+    EXPECT_EQ(server.Received.size(), 5);
+    EXPECT_EQ(ReadFile(FirmwareFilePath("JUNT-12.60")), BuildFirmwareFile("JUNT-12.60", server.BuildTime, server.Image));
+}
+
+TEST_F(FirmwareUpdateTest, ConnectedTerminalStatusLines)
+{
+    // Up to date: 12.60 against the server's 12.60.
+    form->FFirmwareNumber = 1260;
+    Run(4, "JUNT-12.60;", 2345678);
+    EXPECT_EQ(Log(), QStringList({"Подключение к серверу обновлений...",
+                                  "Подключение произведено, загрузка обновления...", "Обновление загружено",
+                                  "Обновление не требуется"}));
+    EXPECT_EQ(qFromLittleEndian<uint32_t>(server.Received.first().constData() + 5), 2345678u);
+    EXPECT_EQ(dialogs->Count(TDialogCall::Message), 0);
+
+    // Offline without a local file: two lines and nothing more, in English too.
+    Configure(1); // nothing listens there
+    QDir(FirmwareDir()).removeRecursively();
+    form->FLanguage = 1;
+    form->HistoryMemo->Lines().Clear();
+    Run(4, "JUNT-12.51;");
+    EXPECT_EQ(Log(), QStringList({"Connecting to firmware update service...", "Can not connect to update service"}));
+
+    // Offline with an older local file than the terminal's.
+    ASSERT_TRUE(WriteFirmwareFile("JUNT-12.5", 0, "img"));
+    form->FLanguage = 0;
+    form->HistoryMemo->Lines().Clear();
+    Run(4, "JUNT-12.51;");
+    EXPECT_EQ(Log().last(), "Обновление не найдено");
+    EXPECT_EQ(dialogs->Count(TDialogCall::Message), 0);
+}
+
+TEST_F(FirmwareUpdateTest, SignedLoaderGetsFileAndSwitch)
+{
+    // Offline, with a newer local file: the question, then the loader.
+    Configure(1);
+    ASSERT_TRUE(WriteFirmwareFile("JUNT-12.60", 0, "img"));
+    dialogs->MessageAnswers = {IDYES};
+    Run(4, "JUNT-12.51;");
+    ASSERT_EQ(dialogs->Count(TDialogCall::Message), 1);
+    EXPECT_EQ(dialogs->Last(TDialogCall::Message)->caption, "Обновление прошивки");
+    EXPECT_EQ(LoaderArgs(), QStringList({FirmwareFilePath("JUNT-12.60"), "-autowrite"}));
+    EXPECT_FALSE(form->FLoaderRunning);
+
+    // No: nothing starts. The loader in place is not fetched again.
+    QFile::remove(LoaderFilePath() + ".args");
+    info.Requested.clear();
+    dialogs->MessageAnswers = {IDNO};
+    Run(4, "JUNT-12.51;");
+    EXPECT_TRUE(LoaderArgs().isEmpty());
+    EXPECT_TRUE(info.Requested.isEmpty());
+
+    // A protected terminal goes to the Security page and is warned instead.
+    form->SuperLevel->SetCaption("2");
+    dialogs->MessageAnswers = {IDYES, IDOK};
+    Run(4, "JUNT-12.51;");
+    EXPECT_TRUE(LoaderArgs().isEmpty());
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet14);
+    EXPECT_TRUE(dialogs->Last(TDialogCall::Message)->text.startsWith("Внимание! На приборе установлена защита"));
+}
+
+TEST_F(FirmwareUpdateTest, BadLoaderNeverRunsAndIsFetchedAgain)
+{
+    Configure(1);
+    ASSERT_TRUE(WriteFirmwareFile("JUNT-12.60", 0, "img"));
+    struct Case {
+        const char* what;
+        QByteArray signature;
+        int status;
+        bool cut;
+        QString line;
+    } cases[] = {
+        {"unsigned", QByteArray(64, 'x'), 200, false, "Программа загрузки не принята: signature does not verify"},
+        {"truncated", key->Sign(kStandInLoader), 200, true, "Error"},
+        {"404", key->Sign(kStandInLoader), 404, false, "Error 404"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->HistoryMemo->Lines().Clear();
+        ServeLoader(kStandInLoader, c.signature, c.status, c.cut);
+        dialogs->MessageAnswers = {IDYES};
+        Run(4, "JUNT-12.51;");
+        EXPECT_FALSE(QFile::exists(LoaderFilePath()));
+        EXPECT_TRUE(LoaderArgs().isEmpty());
+        EXPECT_FALSE(Log().filter(c.line).isEmpty()) << Log().join('\n').toStdString();
+    }
+    // Mended on the server: the next run fetches and starts it.
+    ServeLoader(kStandInLoader, key->Sign(kStandInLoader));
+    dialogs->MessageAnswers = {IDYES};
+    Run(4, "JUNT-12.51;");
+    EXPECT_EQ(LoaderArgs().size(), 2);
+
+    // A loader changed on disk after its fetch is deleted, not started.
+    QFile::remove(LoaderFilePath() + ".args");
+    QFile changed(LoaderFilePath());
+    ASSERT_TRUE(changed.open(QIODevice::Append));
+    changed.write("touch /tmp/never\n");
+    changed.close();
+    dialogs->MessageAnswers = {IDYES};
+    Run(4, "JUNT-12.51;");
+    EXPECT_TRUE(LoaderArgs().isEmpty());
+    EXPECT_FALSE(QFile::exists(LoaderFilePath()));
+}
+
+TEST_F(FirmwareUpdateTest, TwoDownloadAllCommandsAtOnce)
+{
+    // Every family's query gets the same image here, so eight threads write
+    // one file and two fetch the loader at the same moment.
+    form->ReadAllFWClick(nullptr);
+    form->ReadAllFWClick(nullptr);
+    WaitForThreads();
+    EXPECT_EQ(Log().count("Firmware JUNT-12.60 loaded"), 8) << Log().join('\n').toStdString();
+    EXPECT_EQ(ReadFile(FirmwareFilePath("JUNT-12.60")), BuildFirmwareFile("JUNT-12.60", server.BuildTime, server.Image));
+    EXPECT_EQ(ReadFile(LoaderFilePath()), kStandInLoader);
+    EXPECT_EQ(info.Requested.count(kLoaderUrlPath), 1);
+    EXPECT_EQ(QDir(FirmwareDir()).entryList(QDir::Files),
+              QStringList({"JUNT-12.60.eraw", "MVUSBFWLoader.exe", "MVUSBFWLoader.exe.sig"}));
+}
