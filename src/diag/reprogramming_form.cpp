@@ -175,7 +175,8 @@ bool TModemTransfer::EnterProgramming()
     Read(500);
     LogAnswer("Ответ: (%02x) %s");
     if (AnswerHas("WORKGSM=0,0")) {
-        Read(1000);
+        // Into the same buffer: what came first stays when nothing follows.
+        F.ReadAnswer(1000, FAnswer, sizeof FAnswer - 1);
         LogAnswer("Ответ: 2 (%02x) %s");
     }
     if (!AnswerHas("TELITENTER=1") && !AnswerHas("TELITENTER=2")) {

@@ -40,7 +40,11 @@ std::optional<std::string> ModemEnter(Profile& profile, std::string_view)
     m.current.clear();
     m.busyLeft = -1;
     const std::string answer = "TELITENTER=" + std::to_string(m.enterAnswer) + ";";
-    return m.lateOffReport ? "WORKGSM=0,0\r\n" + answer : answer;
+    if (!m.lateOffReport)
+        return answer;
+    // The switch-off's report comes late, just before the answer.
+    profile.pendingOutput.push_back({50, answer});
+    return std::string("WORKGSM=0,0\r\n");
 }
 
 std::optional<std::string> ModemFrame(Profile& profile, std::string_view frame)
