@@ -226,3 +226,21 @@ TEST_F(Reprogramming, WithoutATerminalOnlyTheOpenFailureIsLogged)
     EXPECT_TRUE(Log().contains("Ошибка открытия порта USB"));
     EXPECT_FALSE(Log().contains("TELITENTER"));
 }
+
+TEST_F(Reprogramming, OnTheFtdiDriverTheSecondRetryCyclesThePort)
+{
+    terminal.Attach(*form, TermSim::Profile{}, TSimBranch::Ftdi);
+    const TImage image = MakeImage({600});
+    SetModem([](TermSim::ModemProgramming& m) { m.dropEchoes = 2; });
+    const int64_t start = clock.NowMs();
+    Run(image.bytes);
+
+    // try 0 reconnects, try 1 cycles the port first, try 2 is echoed
+    const QString log = Log();
+    EXPECT_EQ(LogCount("Op: 1"), 2) << log.toStdString();
+    EXPECT_EQ(LogCount("Cy: 0"), 1);
+    EXPECT_LT(log.indexOf("Op: 1"), log.indexOf("Cy: 0")); // newest first
+    EXPECT_TRUE(log.contains(kSuccess));
+    EXPECT_EQ(Modem().records, image.records);
+    EXPECT_GE(clock.NowMs() - start, 250);
+}
