@@ -43,9 +43,8 @@ std::string LocalTimeText()
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y\n", &local);
-    return text;
+    char text[32] = {}; // English names whatever the desktop's language
+    return asctime_r(&local, text) ? text : "";
 }
 
 // The GSM check's switch-off step as the transfer needs it before and after:
