@@ -10,7 +10,7 @@
 
 namespace {
 
-struct TImage {
+struct TModemImageFile {
     QByteArray bytes;
     std::vector<std::string> records; // data of each record
     qint64 headerLength = 0;
@@ -18,9 +18,9 @@ struct TImage {
 
 // A header of 70 bytes (4 ignored), then records of the given data sizes
 // filled with every byte value, "$", CR and ";" among them.
-TImage MakeImage(const std::vector<int>& sizes, uint16_t headerLength = 70)
+TModemImageFile MakeImage(const std::vector<int>& sizes, uint16_t headerLength = 70)
 {
-    TImage image;
+    TModemImageFile image;
     std::mt19937 random(7);
     image.bytes.append(char(headerLength & 0xFF)).append(char(headerLength >> 8));
     image.bytes.append(QByteArray("TEST-IMAGE").leftJustified(32, '\0'));
@@ -96,7 +96,7 @@ TEST_F(Reprogramming, TheTerminalReassemblesTheImageByteForByte)
 {
     // one full frame; a full frame and a 1-byte last piece; a 1-byte record;
     // then three of the largest records, so the sequence number wraps
-    const TImage image = MakeImage({580, 581, 1, 65536, 65536, 65536});
+    const TModemImageFile image = MakeImage({580, 581, 1, 65536, 65536, 65536});
     SetModem([](TermSim::ModemProgramming& m) { m.busyWaits = 2; });
     Run(image.bytes);
 
@@ -136,7 +136,7 @@ TEST_F(Reprogramming, TheTerminalReassemblesTheImageByteForByte)
 
 TEST_F(Reprogramming, ALostEchoIsRetriedOnANewConnection)
 {
-    const TImage image = MakeImage({1200});
+    const TModemImageFile image = MakeImage({1200});
     SetModem([](TermSim::ModemProgramming& m) { m.dropEchoes = 2; });
     Run(image.bytes);
 
@@ -159,12 +159,13 @@ TEST_F(Reprogramming, RunsThatCannotFinishEndWithTheFailureLine)
         int frames;        // frames sent
         size_t taken;      // records the modem took
     };
-    const TImage two = MakeImage({100, 40});
+    const TModemImageFile two = MakeImage({100, 40});
     QByteArray cut = two.bytes;
     cut.chop(5);
     QByteArray stray = two.bytes;
     stray.append('\x03');
     const auto none = [](TermSim::ModemProgramming&) {};
+    form->FLanguage = 0; // the lines about a bad image, in Russian
     const std::vector<Case> cases = {
         {"last record cut", cut, none, "Файл прошивки обрезан: запись 40 байт, в файле 35", 1, 1},
         {"a stray byte after the records", stray, none, "Файл прошивки обрезан: нет длины записи", 2, 2},
@@ -194,7 +195,7 @@ TEST_F(Reprogramming, RunsThatCannotFinishEndWithTheFailureLine)
 
 TEST_F(Reprogramming, ProgrammingModeAnswers)
 {
-    const TImage image = MakeImage({10});
+    const TModemImageFile image = MakeImage({10});
 
     SetModem([](TermSim::ModemProgramming& m) { m.enterAnswer = 0; });
     Run(image.bytes);
@@ -231,7 +232,7 @@ TEST_F(Reprogramming, WithoutATerminalOnlyTheOpenFailureIsLogged)
 TEST_F(Reprogramming, OnTheFtdiDriverTheSecondRetryCyclesThePort)
 {
     terminal.Attach(*form, TermSim::Profile{}, TSimBranch::Ftdi);
-    const TImage image = MakeImage({600});
+    const TModemImageFile image = MakeImage({600});
     SetModem([](TermSim::ModemProgramming& m) { m.dropEchoes = 2; });
     const int64_t start = clock.NowMs();
     Run(image.bytes);
