@@ -39,12 +39,16 @@ void BindDatabaseList(TGpsConfForm& form);
 // The start buttons of the CAN frame tests show the pictures of ImageList1;
 // the states test, stopped at start, shows the stopped picture.
 void PrepareCanTestButtons(TGpsConfForm& form);
+// The reprogramming panel's buttons and the hidden developer buttons beside
+// the log (made here), bound by their own table.
+void BindReprogrammingTools(TGpsConfForm& form);
 
 extern const TEventTable SimpleViewEvents;
 extern const TEventTable CanJ1939Events;
 extern const TEventTable CanToolsEvents;
 extern const TEventTable CanTuneEvents;
 extern const TEventTable VehicleChecksEvents;
+extern const TEventTable ReprogrammingEvents;
 extern const TEventTable DatabaseListEvents;
 extern const TEventTable GroupingEvents;
 extern const TEventTable CanIrmaEvents;

@@ -454,6 +454,11 @@ const CommandRow kCommands[] = {
     {Match::Exact, "GCANDM2;", CanBusRequest},
     {Match::Exact, "GCANFF;", CanBusRequest},
     {Match::Exact, "CLEARCANPARAMS;", ClearCanParams},
+    // the modem's programming mode, the receiver's command
+    {Match::Exact, "TELITENTER;", ModemEnter},
+    {Match::Prefix, "GSMRAW=", ModemFrame},
+    {Match::Exact, "GSMWAIT", ModemWait},
+    {Match::Exact, "$PMTK104*37\r\n", ReceiverCommand},
     {Match::Exact, "GNEWCANPARAMS;", QueryNewCanParams},
     // tachograph, passenger counters, fuel dispensers
     {Match::Exact, "GTACHOINFO;", TachoInfo},
@@ -492,7 +497,8 @@ bool Matches(const CommandRow& row, std::string_view body)
 
 std::optional<std::string> AnswerCommand(Profile& profile, std::string_view command, bool* known)
 {
-    const std::string_view body = CommandBody(command);
+    // A modem frame's last data byte may be "$" or CR: it is taken whole.
+    const std::string_view body = command.starts_with("GSMRAW=") ? command : CommandBody(command);
     for (const CommandRow& row : kCommands) {
         if (Matches(row, body)) {
             if (known)

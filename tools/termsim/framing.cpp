@@ -39,6 +39,17 @@ bool TakeCommand(std::string& pending, bool idle, std::string& command)
     std::string_view text(pending);
     size_t length = 0;
     size_t consumed = 0;
+    // A modem frame is always 595 bytes, whatever its bytes: the next frame
+    // may follow at once; a shorter burst is taken whole when the tool stops.
+    if (text.starts_with("GSMRAW=")) {
+        if (text.size() >= kModemFrameBytes) {
+            command.assign(pending, 0, kModemFrameBytes);
+            pending.erase(0, kModemFrameBytes);
+            return true;
+        }
+        if (!idle)
+            return false;
+    }
     // Commands queued behind one another (a busy terminal) are taken one by one.
     if (!CarriesInnerEnds(text)) {
         const size_t end = text.find_first_of(std::string_view("$\r", 2));

@@ -20,6 +20,9 @@ inline constexpr std::string_view kFixedCommands[] = {
 // Quiet time after which the bytes received so far count as one command.
 inline constexpr int kIdleGapMs = 10;
 
+// Bytes of one modem programming frame ("GSMRAW="), which has no end character.
+inline constexpr size_t kModemFrameBytes = 595;
+
 bool IsEndCharacter(char c);
 bool IsFixedCommand(std::string_view text);
 

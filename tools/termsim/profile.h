@@ -26,6 +26,7 @@
 #pragma once
 
 #include "termsim/livevehicle.h"
+#include "termsim/modemprog.h"
 #include "termsim/settings_store.h"
 
 #include <cstdint>
@@ -108,6 +109,8 @@ struct Profile {
     std::string canCin;
     // Tachograph, passenger counters, fuel dispensers.
     VehicleSide vehicle;
+    // The modem's programming mode.
+    ModemProgramming modem;
 };
 
 // Reads a CAN script: one frame a line, "<id> <A> <B>" in hexadecimal; a line

@@ -869,6 +869,19 @@ public:
     uint8_t NewCanParamsLive[356] = {};
     uint16_t CanFuelRateLive = 0;
     uint8_t CanThrottleLive = 0;
+    // Modem reprogramming on the reprogramming panel: choose the image, run
+    // the transfer.
+    void Button52Click(TObject* sender);
+    void TelitInitClick(TObject* sender);
+    // Developer tools (hidden buttons): receiver command, debug-file
+    // statistics, EGTS sample, cosine table, SMS read answer.
+    void Button78Click(TObject* sender);
+    void Button106Click(TObject* sender);
+    void Button112Click(TObject* sender);
+    void Button117Click(TObject* sender);
+    void Button125Click(TObject* sender);
+    // Appends one EGTS packet, decoded, to the history pane.
+    void PrintEgtsPacket(const uint8_t* data, int length, bool result, bool incoming);
 
 private:
     // Binds the Security page, the lock button and the key filters.
