@@ -127,29 +127,40 @@ bool TLoadFromServer::QueueCommand(TCommandBuffer& command)
     return true;
 }
 
-bool TLoadFromServer::SendCommandRequest(const std::vector<TMyCommand>& commands, int& queryId)
+std::optional<QJsonObject> TLoadFromServer::PostDeviceRequest(const QString& resource, const QJsonObject& device)
 {
     TConfServerEntry* entry = PrepareServer();
     if (!entry)
-        return false;
+        return std::nullopt;
+    TRestRequest request = MakeRequest(*entry, resource);
+    request.Body = QJsonDocument(QJsonObject{{"devices", QJsonArray{device}}}).toJson(QJsonDocument::Compact);
+    if (WaitForm->RunRequest(TWaitForm::M_REST_QUERY, request) != mrOk)
+        return std::nullopt;
+    try {
+        return Element(Member(AnswerObject(request.Answer.Raw), "devices", QJsonValue::Array).toArray(), 0, "devices");
+    } catch (const std::exception& e) {
+        LogServerEvent(1, QString::fromStdString(e.what()));
+        return std::nullopt;
+    }
+}
+
+bool TLoadFromServer::SendCommandRequest(const std::vector<TMyCommand>& commands, int& queryId)
+{
     QJsonArray list;
     for (const TMyCommand& c : commands)
         list.append(QJsonObject{{"command", c.Text}});
-    const QJsonObject device{{"device_id", DecimalOrZeroSerial()}, {"commands", list}};
-    TRestRequest request = MakeRequest(*entry, QStringLiteral("devices/add/commandrequest"));
-    request.Body = QJsonDocument(QJsonObject{{"devices", QJsonArray{device}}}).toJson(QJsonDocument::Compact);
-    if (WaitForm->RunRequest(TWaitForm::M_REST_QUERY, request) != mrOk)
+    const std::optional<QJsonObject> answer = PostDeviceRequest(
+        QStringLiteral("devices/add/commandrequest"), {{"device_id", DecimalOrZeroSerial()}, {"commands", list}});
+    if (!answer)
         return false;
     try {
-        const QJsonObject answer =
-            Element(Member(AnswerObject(request.Answer.Raw), "devices", QJsonValue::Array).toArray(), 0, "devices");
-        const QString result = Member(answer, "result", QJsonValue::String).toString();
+        const QString result = Member(*answer, "result", QJsonValue::String).toString();
         if (result != QLatin1String("ok")) {
             LogServerEvent(0, result);
             return false;
         }
-        const int id = Member(answer, "query_id", QJsonValue::Double).toInt();
-        Member(answer, "commands", QJsonValue::Array);
+        const int id = Member(*answer, "query_id", QJsonValue::Double).toInt();
+        Member(*answer, "commands", QJsonValue::Array);
         queryId = id;
         return true;
     } catch (const std::exception& e) {
@@ -160,28 +171,22 @@ bool TLoadFromServer::SendCommandRequest(const std::vector<TMyCommand>& commands
 
 bool TLoadFromServer::GetCommandStatus(const std::vector<int>& queryIds, std::vector<TRequestStatus>& statuses)
 {
-    TConfServerEntry* entry = PrepareServer();
-    if (!entry)
-        return false;
     QJsonArray queries;
     for (int id : queryIds)
         queries.append(QJsonObject{{"query_id", id}});
-    const QJsonObject device{{"device_id", DecimalOrZeroSerial()}, {"queries", queries}};
-    TRestRequest request = MakeRequest(*entry, QStringLiteral("devices/get/commandrequeststatus"));
-    request.Body = QJsonDocument(QJsonObject{{"devices", QJsonArray{device}}}).toJson(QJsonDocument::Compact);
-    if (WaitForm->RunRequest(TWaitForm::M_REST_QUERY, request) != mrOk)
+    const std::optional<QJsonObject> answer = PostDeviceRequest(
+        QStringLiteral("devices/get/commandrequeststatus"), {{"device_id", DecimalOrZeroSerial()}, {"queries", queries}});
+    if (!answer)
         return false;
     try {
-        const QJsonObject answer =
-            Element(Member(AnswerObject(request.Answer.Raw), "devices", QJsonValue::Array).toArray(), 0, "devices");
-        Member(answer, "device_id", QJsonValue::Double);
-        const QString result = Member(answer, "result", QJsonValue::String).toString();
+        Member(*answer, "device_id", QJsonValue::Double);
+        const QString result = Member(*answer, "result", QJsonValue::String).toString();
         if (result != QLatin1String("ok")) {
             LogServerEvent(0, result);
             return false;
         }
         bool allOk = true;
-        const QJsonArray list = Member(answer, "queries", QJsonValue::Array).toArray();
+        const QJsonArray list = Member(*answer, "queries", QJsonValue::Array).toArray();
         for (int q = 0; q < list.size(); ++q) {
             const QJsonObject query = Element(list, q, "queries");
             const QString queryResult = Member(query, "result", QJsonValue::String).toString();

@@ -6,8 +6,10 @@
 #include "server/restclient.h"
 #include "server/serverdata.h"
 
+#include <QJsonObject>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct TCommandBuffer;
@@ -149,6 +151,9 @@ protected:
 private:
     bool NegotiateAuthenticate(const struct TNegotiateLogin& login, const TRestAnswer* previous, TRestRequest& request);
     TRestRequest MakeRequest(const TConfServerEntry& entry, const QString& resource) const;
+    // POSTs {"devices":[device]} to the server in the fields; element 0 of the
+    // answer's "devices", or nothing (a reason was reported, or no answer came).
+    std::optional<QJsonObject> PostDeviceRequest(const QString& resource, const QJsonObject& device);
     int DecimalOrZeroSerial() const;
 
     TGpsConfForm* FMainForm = nullptr;
