@@ -148,7 +148,7 @@ TEST_F(VersionCheckTest, TheFileComesFromTheInformationServer)
     while (!Logged("The program has the current version") && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(Logged("The program has the current version"));
-    EXPECT_EQ(server.Requests.size(), 4);
+    EXPECT_EQ(server.Requests.size(), 3);
 }
 
 #include "version_check_test.moc"
