@@ -65,7 +65,7 @@ TEST(CommandQueue, SplitsTextIntoCommands)
     const Case cases[] = {
         {"A=1;B=2;", {"A=1;", "B=2;"}},
         {"\r\n\t |A=1\r\nB=2 ;|C=3", {"A=1", "B=2 ;", "C=3"}},
-        {"X;-A=1;ID=7;", {"ID=7;"}},                          // too short, commented out
+        {"X|-A=1;ID=7;", {"ID=7;"}},                          // too short, commented out
         {"Zendor Paramix config\r\n\r\nA=1;\r\n", {"A=1;"}},  // a full save's header is no command
         {QByteArray("A=1;\0B=2;", 9), {"A=1;", "B=2;"}},
         {";;;|||", {}},
@@ -83,7 +83,7 @@ TEST(CommandQueue, MergeFillsItsColumnAndDropsWhatIsNoLongerThere)
 {
     TCommandQueue q;
     q.Merge(Text("IP=1.1.1.1;\r\nPORT=20;\r\n"), 3, "7");
-    EXPECT_EQ(Rows(q), (QStringList{"7|0||IP=1.1.1.1;|", "7|0||PORT=20;|"}));
+    EXPECT_EQ(Rows(q), (QStringList{"7|0|||IP=1.1.1.1;", "7|0|||PORT=20;"}));
     // A row of the new text keeps the terminal's value; one not in it loses its
     // value and, then empty, goes.
     q.Merge(Text("IP=2.2.2.2;\r\nAPN=net;\r\n"), 2, "8");
