@@ -90,7 +90,8 @@ void TLoadFromServer::ShowQueue()
         else if (shade == TRowShade::Refused)
             background = QColor(Qt::red);
         for (int c = 0; c < 4; ++c) {
-            if (grid.Cells(c, r) != texts[c])
+            // Empty cells need their item too, or they show no colour.
+            if (!grid.item(r, c) || grid.Cells(c, r) != texts[c])
                 grid.SetCells(c, r, texts[c]);
             const bool keepText = shade == TRowShade::Refused && c == 0;
             const QBrush text = WhiteText(shade, c) ? QBrush(Qt::white) : keepText ? QBrush() : QBrush(Qt::black);
