@@ -188,7 +188,12 @@ TEST_F(QueueWindowTest, DroppedFilesMergeTheirCommands)
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(save), QUrl::fromLocalFile(text), QUrl::fromLocalFile(base),
                   QUrl::fromLocalFile(empty), QUrl::fromLocalFile(missing)});
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    window->show();
+    const QPoint at = window->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &drop);
 
     // The header line of the full save is no command; the second file replaces
