@@ -8,4 +8,13 @@ class TSendCommandDialog : public TSendCommandForm, public Ui::SendCommandDialog
     Q_OBJECT
 public:
     explicit TSendCommandDialog(QWidget* parent = nullptr);
+
+    // Over the middle of the server window.
+    void FormShow();
+    // Sends the typed command through the queue; the dialog stays open with it.
+    void SendButtonClick();
+    void CancelButtonClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };

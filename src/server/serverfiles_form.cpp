@@ -1,6 +1,7 @@
 // The configuration files a terminal uploaded to the server: their list and
 // the download of one of them.
 #include "core/frame/gpsconfform.h"
+#include "server/jsonmembers.h"
 #include "server/serverwindows_form.h"
 #include "vcl/stdctrls.h"
 
@@ -13,23 +14,6 @@
 namespace {
 
 constexpr int mrOk = 1;
-
-// A required member of the answer, of the kind asked for.
-QJsonValue Member(const QJsonObject& object, const char* name, QJsonValue::Type type)
-{
-    const QJsonValue value = object.value(QLatin1String(name));
-    if (value.type() != type)
-        throw std::runtime_error(value.isUndefined() ? std::string("Member \"") + name + "\" is missing"
-                                                     : std::string("Member \"") + name + "\" is of another kind");
-    return value;
-}
-
-QJsonObject Element(const QJsonArray& array, int index, const char* what)
-{
-    if (index >= array.size() || !array.at(index).isObject())
-        throw std::runtime_error(std::string("An element of \"") + what + "\" is not an object");
-    return array.at(index).toObject();
-}
 
 } // namespace
 
@@ -167,11 +151,4 @@ void TLoadFromServer::HandOver()
 {
     if (!FFileData.isEmpty())
         PIMClick(3);
-}
-
-void TLoadFromServer::PIMClick(int)
-{
-    if (FMainForm)
-        FMainForm->LogBilingual("Перенос настроек в очередь команд ещё не сделан",
-                                "Taking the configuration into the command queue is not built yet");
 }

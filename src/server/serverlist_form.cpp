@@ -62,6 +62,7 @@ void TLoadFromServer::BindControls()
     for (const auto& [name, handler] : actions)
         if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
             connect(action, &QAction::triggered, this, handler);
+    BindQueueControls();
 }
 
 TConfServerEntry* TLoadFromServer::ServerEntry(int index) const

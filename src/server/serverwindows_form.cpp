@@ -9,12 +9,6 @@ TLoadFromServer::TLoadFromServer(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName("LoadFromServer");
 }
 
-// The command queue comes with the configuration server's window.
-bool TLoadFromServer::QueueCommand(TCommandBuffer&)
-{
-    return false;
-}
-
 TSendCommandForm::TSendCommandForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("SendCommandForm");

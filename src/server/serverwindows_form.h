@@ -1,12 +1,15 @@
 #pragma once
 // The configuration-server window, its one-command dialog and the wait box:
 // created once after the main window and hidden until used.
+#include "server/commandqueue.h"
 #include "server/negotiate.h"
 #include "server/restclient.h"
 #include "server/serverdata.h"
 
+#include <QJsonObject>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct TCommandBuffer;
@@ -15,6 +18,7 @@ class TComboBox;
 class TEdit;
 class TCheckBox;
 class QTreeWidget;
+class TStringGrid;
 
 // The base address and the "Authorization" header of every request to one server.
 struct TRestClient {
@@ -86,12 +90,42 @@ public:
     void btnGetLastClick();
     void btnOkClick();
     void lvConfFilesDblClick();
-    // Hands the downloaded file to the command queue as the terminal's values.
+    // Merges the commands held in FFileData into column 2 (commands) or 3
+    // (the terminal's values) of the command queue.
     virtual void PIMClick(int column);
+
+    // The command queue.
+    TCommandQueue& Queue() { return FQueue; }
+    int FindQueuedCommand(const QByteArray& command) const;
+    bool SendCommandRequest(const std::vector<TMyCommand>& commands, int& queryId);
+    bool GetCommandStatus(const std::vector<int>& queryIds, std::vector<TRequestStatus>& statuses);
+    void SendOneCommand(const QString& text);
+    void RequestLastConfigClick();
+    void SendCommandsClick();
+    void RefreshClick();
+    void FillCommandsFromParamixExecute();
+    void Action7Execute();
+    void Action8Execute();
+    void Action9Execute();
+    // Shows the queue in the grid, each row coloured by its status.
+    void ShowQueue();
+
+    // Queue files and received configurations.
+    void LoadZqcExecute();
+    void DropFiles(const QStringList& paths);
+    void UpdateConfigClick();
+    void btnCancelClick();
 
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void BindQueueControls();
+    // The 8-bit serial text of cbDevice as a decimal number (0 when none).
+    QString SerialText() const;
+    // The whole file read as text into FFileData and merged into column 2.
+    bool ReadCommandFile(const QString& path, qint64 limit);
     // Finds the controls by name once the window's form is built.
     void BindControls();
     void HandOver();
@@ -107,6 +141,8 @@ protected:
     QTreeWidget* FConfFiles = nullptr;
 
     QByteArray FFileData;
+    TCommandQueue FQueue;
+    TStringGrid* FCommandsGrid = nullptr;
     // The one Negotiate login under way; empty outside a token request.
     std::unique_ptr<TNegotiateSource> FNegotiate;
     bool FHasCredentials = false;
@@ -115,6 +151,9 @@ protected:
 private:
     bool NegotiateAuthenticate(const struct TNegotiateLogin& login, const TRestAnswer* previous, TRestRequest& request);
     TRestRequest MakeRequest(const TConfServerEntry& entry, const QString& resource) const;
+    // POSTs {"devices":[device]} to the server in the fields; element 0 of the
+    // answer's "devices", or nothing (a reason was reported, or no answer came).
+    std::optional<QJsonObject> PostDeviceRequest(const QString& resource, const QJsonObject& device);
     int DecimalOrZeroSerial() const;
 
     TGpsConfForm* FMainForm = nullptr;

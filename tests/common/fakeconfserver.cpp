@@ -236,6 +236,48 @@ TFakeAnswer TFakeConfServer::Answer(const TFakeRequest& request)
         a.Body = BsonGarbage ? QByteArray("\x30\x00\x00\x00\x04garbage", 12) : FileBson(content);
         return a;
     }
+    if (request.Path == "devices/add/commandrequest") {
+        QJsonObject answer{{"result", CommandResult}, {"query_id", NextQueryId}};
+        if (CommandResult == "ok") {
+            QJsonArray echoed;
+            QList<TFakeCommand>& queued = Queries[NextQueryId];
+            for (const QJsonValue& c : device.value("commands").toArray()) {
+                queued << TFakeCommand{c.toObject().value("command").toString()};
+                echoed.append(QJsonObject{{"command", c.toObject().value("command")}, {"result", "ok"}});
+            }
+            answer.insert("commands", echoed);
+            ++NextQueryId;
+        }
+        a.ContentType = "application/json";
+        a.Body = Json(QJsonObject{{"devices", QJsonArray{answer}}});
+        return a;
+    }
+    if (request.Path == "devices/get/commandrequeststatus") {
+        QJsonObject answer{{"device_id", device.value("device_id").toInt()}, {"result", StatusResult}};
+        QJsonArray queries;
+        for (const QJsonValue& q : device.value("queries").toArray()) {
+            const int id = q.toObject().value("query_id").toInt();
+            if (!Queries.contains(id)) {
+                queries.append(QJsonObject{{"query_id", id}, {"result", "not_found"}});
+                continue;
+            }
+            QJsonArray commands;
+            for (const TFakeCommand& c : Queries.value(id)) {
+                QJsonObject o{{"query", c.Query}, {"status", c.Status}, {"result", c.Result}};
+                if (c.Status == "completed" && (c.Result == "ok" || c.Result == "reject")) {
+                    o.insert("reply", c.Reply);
+                    o.insert("reply_date", "2024-05-03T09:30:00.000");
+                }
+                commands.append(o);
+            }
+            queries.append(QJsonObject{{"query_id", id}, {"result", "ok"}, {"commands", commands}});
+        }
+        if (StatusResult == "ok")
+            answer.insert("queries", queries);
+        a.ContentType = "application/json";
+        a.Body = Json(QJsonObject{{"devices", QJsonArray{answer}}});
+        return a;
+    }
     a.Status = 404;
     a.Reason = "Not Found";
     return a;

@@ -65,6 +65,20 @@ public:
     bool BsonGarbage = false;
     bool BsonAsJson = false;           // the download answered as JSON
 
+    // The command queue of the one terminal: each accepted command request
+    // gets the next query id and its commands wait for the terminal until a
+    // test moves them on.
+    struct TFakeCommand {
+        QString Query;
+        QString Status = "waiting_for_device";
+        QString Result = "ok";
+        QString Reply;
+    };
+    QMap<int, QList<TFakeCommand>> Queries;
+    int NextQueryId = 501;
+    QString CommandResult = "ok";      // the add request's result word
+    QString StatusResult = "ok";       // the status request's result word
+
     // Faults for the next answers (any resource): a fixed status, or no answer.
     int ForcedStatus = 0;
     QByteArray ForcedReason;

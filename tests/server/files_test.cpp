@@ -79,7 +79,9 @@ TEST_F(ServerWindowTest, TheNewestFileIsDownloadedAndItsRecordsDecode)
     EXPECT_TRUE(download.Body.startsWith(
         "{\"devices\":[{\"device_id\":250123,\"include_real_id\":true,\"datafiles\":[{\"date\":\"2024-05-03T09:30:00.250"))
         << download.Body.constData();
-    EXPECT_TRUE(Logged("Taking the configuration into the command queue is not built yet"));
+    // The file's records become the terminal's values of the queue.
+    ASSERT_EQ(window->Queue().Count(), 1);
+    EXPECT_EQ(window->CommandsGrid->Cells(3, 1), "VERSION=JUNT-11.21;");
 
     const QByteArray& data = window->FileData();
     ASSERT_TRUE(form->ApplyConfigText(std::string_view(data.constData(), size_t(data.size() - 1))));

@@ -1,0 +1,66 @@
+#include "server/versioncheck_form.h"
+
+#include "core/frame/gpsconfform.h"
+#include "core/services/codec.h"
+#include "server/infoserver.h"
+#include "server/updates.h"
+#include "vcl/dialogs.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QPointer>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+
+// Runs f on the user-interface thread and waits for it. The application
+// object, not the window, carries the call: the window may go meanwhile.
+template <class F>
+void OnWindowThread(F&& f)
+{
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        f();
+    else
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::forward<F>(f), Qt::BlockingQueuedConnection);
+}
+
+} // namespace
+
+void ReportConfVersion(TGpsConfForm* form, const TVersionFile& file)
+{
+    const QString title = FromAnsi(file.Title.toStdString());
+    if (title == form->windowTitle()) {
+        form->LogBilingual("Программа не нуждается в обновлении", "The program has the current version");
+        return;
+    }
+    const int answer = Dialogs()->MessageBox(
+        form->TranslateText(QStringLiteral("Ваша версия программы устарела.\nЗагрузить актуальную версию?")),
+        QStringLiteral("ZD.Paramix"), MB_YESNO | MB_ICONWARNING);
+    if (answer != IDYES)
+        return;
+    // Handed to the desktop's URL opener, never to a shell.
+    const QString address = QString::fromLatin1(file.Address);
+    if (IsWebAddress(address))
+        QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+}
+
+void RunCheckConfVersion(QPointer<TGpsConfForm> form, const QString& base)
+{
+    const std::optional<TVersionFile> file = ParseVersionFile(FetchVersionFile(base));
+    if (!file)
+        return;
+    OnWindowThread([form, &file] {
+        if (form)
+            ReportConfVersion(form, *file);
+    });
+}
+
+void StartCheckConfVersion(TGpsConfForm* form)
+{
+    const QString base = InformationServerBase();
+    QThread* thread = QThread::create([window = QPointer<TGpsConfForm>(form), base] { RunCheckConfVersion(window, base); });
+    thread->setObjectName(QStringLiteral("CheckConfVersion"));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
