@@ -1,6 +1,7 @@
 #include "server/firmwareloader.h"
 
 #include "server/firmwarefiles.h"
+#include "server/infoserver.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -97,15 +98,13 @@ bool FetchLoader(const TUpdateSettings& settings, const TUpdateLog& log)
     const QString path = LoaderFilePath();
     if (QFileInfo(path).size() > 0 && QFile::exists(SignaturePath(path)))
         return true;
-    if (settings.InfoHost.isEmpty()) {
+    const QString base = InformationServerBase();
+    if (base.isEmpty()) {
         log(QStringLiteral("Адрес информационного сервера не задан, программа загрузки не получена"),
             QStringLiteral("The information server is not set; the loader is not fetched"));
         return false;
     }
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(settings.InfoHost);
-    url.setPort(settings.InfoPort);
+    QUrl url(base);
     url.setPath(QLatin1String(kLoaderUrlPath));
     const TBody program = HttpGet(url);
     if (!program.Complete) {

@@ -3,17 +3,9 @@
 #include "core/services/inifile.h"
 #include "core/services/programdir.h"
 
-namespace {
-
-const QString DefaultInformationServer = QStringLiteral("info.zendor.ru");
-
-} // namespace
-
 QString InformationServerBase()
 {
     const TIniFile ini(SettingsFilePath());
-    QString host = ini.ReadString(QStringLiteral("SERVERS"), QStringLiteral("InfoServer"), DefaultInformationServer).trimmed();
-    if (host.isEmpty())
-        host = DefaultInformationServer;
-    return QStringLiteral("http://") + host;
+    const QString host = ini.ReadString(QStringLiteral("SERVERS"), QStringLiteral("InfoServer"), QString()).trimmed();
+    return host.isEmpty() ? QString() : QStringLiteral("http://") + host;
 }

@@ -15,8 +15,6 @@ TUpdateSettings ReadUpdateSettings()
     s.Host = ini.ReadString(section, QStringLiteral("Host"), s.Host).trimmed();
     s.Address = ini.ReadString(section, QStringLiteral("Address"), s.Address).trimmed();
     s.Port = port("Port", s.Port);
-    s.InfoHost = ini.ReadString(section, QStringLiteral("InfoHost"), s.InfoHost).trimmed();
-    s.InfoPort = port("InfoPort", s.InfoPort);
     s.LoaderKey = ini.ReadString(section, QStringLiteral("LoaderKey"), s.LoaderKey).trimmed();
     s.LocalLoader = ini.ReadString(section, QStringLiteral("LocalLoader"), s.LocalLoader).trimmed();
     return s;

@@ -1,8 +1,8 @@
 #pragma once
-// Where the firmware update goes: the update server, the information server
-// that serves the loader, the maker's public key the loader must be signed
+// Where the firmware update goes: the update server, the maker's public key the loader must be signed
 // with, and a locally installed loader. Section [UPDATE] of the settings file;
-// without a host nothing is contacted.
+// without a host nothing is contacted. The information server that serves the
+// loader is the one the version check asks (SERVERS/InfoServer).
 #include <QString>
 #include <cstdint>
 
@@ -10,8 +10,6 @@ struct TUpdateSettings {
     QString Host;           // update server's host name, resolved first
     QString Address;        // IPv4 address used when the name does not resolve
     uint16_t Port = 0;      // 0: the port the starter gives (24873)
-    QString InfoHost;       // information server (plain HTTP)
-    uint16_t InfoPort = 80;
     QString LoaderKey;      // PEM file of the maker's Ed25519 public key
     QString LocalLoader;    // a loader installed by hand, used instead of a fetched one
 };

@@ -47,6 +47,8 @@ void ReportConfVersion(TGpsConfForm* form, const TVersionFile& file)
 
 void RunCheckConfVersion(QPointer<TGpsConfForm> form, const QString& base)
 {
+    if (base.isEmpty())
+        return;
     const std::optional<TVersionFile> file = ParseVersionFile(FetchVersionFile(base));
     if (!file)
         return;

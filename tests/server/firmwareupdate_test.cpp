@@ -43,7 +43,7 @@ QByteArray ReadFile(const QString& path)
 }
 
 // A plain HTTP server that answers every GET from a table of paths.
-class TFakeInfoServer : public QObject {
+class TLoaderServer : public QObject {
 public:
     struct TAnswer {
         int Status = 200;
@@ -53,7 +53,7 @@ public:
     QHash<QByteArray, TAnswer> Answers;
     QList<QByteArray> Requested;
 
-    TFakeInfoServer()
+    TLoaderServer()
     {
         FServer.listen(QHostAddress::LocalHost, 0);
         connect(&FServer, &QTcpServer::newConnection, this, [this] {
@@ -227,8 +227,7 @@ protected:
         TIniFile ini(SettingsFilePath());
         ini.WriteString("UPDATE", "Address", "127.0.0.1");
         ini.WriteInteger("UPDATE", "Port", updatePort);
-        ini.WriteString("UPDATE", "InfoHost", "127.0.0.1");
-        ini.WriteInteger("UPDATE", "InfoPort", info.Port());
+        ini.WriteString("SERVERS", "InfoServer", "127.0.0.1:" + QString::number(info.Port()));
         ini.WriteString("UPDATE", "LoaderKey", ProgramPath("maker.pem"));
         ini.UpdateFile();
     }
@@ -270,7 +269,7 @@ protected:
     static inline TTestKey* key = nullptr;
     static inline TGpsConfForm* form = nullptr;
     TFakeUpdateServer server;
-    TFakeInfoServer info;
+    TLoaderServer info;
     TScopedDialogs dialogs;
 };
 
