@@ -39,11 +39,14 @@ void BindDatabaseList(TGpsConfForm& form);
 // The start buttons of the CAN frame tests show the pictures of ImageList1;
 // the states test, stopped at start, shows the stopped picture.
 void PrepareCanTestButtons(TGpsConfForm& form);
+// The drops of found Bluetooth sensors onto the eight sensor fields.
+void BindSensorDrag(TGpsConfForm& form);
 
 extern const TEventTable SimpleViewEvents;
 extern const TEventTable CanJ1939Events;
 extern const TEventTable CanToolsEvents;
 extern const TEventTable CanTuneEvents;
+extern const TEventTable SensorCheckEvents;
 extern const TEventTable DatabaseListEvents;
 extern const TEventTable GroupingEvents;
 extern const TEventTable CanIrmaEvents;

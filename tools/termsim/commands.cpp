@@ -454,6 +454,12 @@ const CommandRow kCommands[] = {
     {Match::Exact, "GCANFF;", CanBusRequest},
     {Match::Exact, "CLEARCANPARAMS;", ClearCanParams},
     {Match::Exact, "GNEWCANPARAMS;", QueryNewCanParams},
+    // the sensors' live queries
+    {Match::Exact, "GWIFISTAGE", WifiStage},
+    {Match::Prefix, "LLSTEST=", LlsTest},
+    {Match::Exact, "GBLESCAN", BleScan},
+    {Match::Exact, "GBLELABELSCAN", BleLabelScan},
+    {Match::Prefix, "GTEMPFROMADDR=", TempFromAddr},
     {Match::Exact, "GTEMPS;", QueryTemps},
     {Match::Exact, "GMODBUSLSS;", QueryModbusLevels},
     {Match::Exact, "GMODBUSSENS;", QueryModbusSensors},

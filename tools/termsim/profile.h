@@ -25,6 +25,7 @@
 // Blank lines and lines beginning with "#" are ignored.
 #pragma once
 
+#include "termsim/livesensors.h"
 #include "termsim/settings_store.h"
 
 #include <cstdint>
@@ -105,6 +106,8 @@ struct Profile {
     size_t canPoll = 0;
     std::string canVin;
     std::string canCin;
+    // Wi-Fi, RS-485 fuel-level, Bluetooth and 1-Wire sensors.
+    LiveSensors sensors;
 };
 
 // Reads a CAN script: one frame a line, "<id> <A> <B>" in hexadecimal; a line

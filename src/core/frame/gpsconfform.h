@@ -28,6 +28,7 @@ class TReadVersion;
 class TDeviceNotice;
 class TStatusBar;
 struct TStoredValues;
+struct TSensorChecks;
 using TObject = QObject;
 
 class TGpsConfForm : public QMainWindow, public TGpsConfFormControls {
@@ -851,6 +852,28 @@ public:
     uint8_t NewCanParamsLive[356] = {};
     uint16_t CanFuelRateLive = 0;
     uint8_t CanThrottleLive = 0;
+    // The Wi-Fi check and its page switches.
+    void StartStopWiFiClick(TObject* sender);
+    void TimerWiFiTimer(TObject* sender);
+    void Image26Click(TObject* sender);
+    void Button48Click(TObject* sender);
+    // The RS-485 fuel-level scan; its tick also ends every Bluetooth tick.
+    void Timer2Timer(TObject* sender);
+    // The Bluetooth scan, its drag and drop, and the settings both pages show.
+    void TimerBLETimer(TObject* sender);
+    void ListBoxBLEDragOver(TObject* sender, TObject* source, int x, int y, bool& accept);
+    void BLEADDR1DragDrop(TObject* sender, TObject* source, int x, int y);
+    void LLSPeriod1234_Change(TObject* sender);
+    void LLSPeriod5678_Change(TObject* sender);
+    void LLSPeriod1234Change(TObject* sender);
+    void LLSPeriod5678Change(TObject* sender);
+    void LLSWIDEClick(TObject* sender);
+    void LLSWIDE_Click(TObject* sender);
+    // The 1-Wire temperature check.
+    void Button67Click(TObject* sender);
+    void Timer1wireTimer(TObject* sender);
+    // What the sensor checks keep between ticks and scans (src/diag/sensorchecks.h).
+    std::unique_ptr<TSensorChecks> FSensorChecks;
 
 private:
     // Binds the Security page, the lock button and the key filters.
