@@ -6,6 +6,9 @@
 #include "vcl/extctrls.h"
 #include "vcl/stdctrls.h"
 
+#include <QApplication>
+#include <functional>
+
 class SensorTest : public DiagTest {
 protected:
     void SetUp() override
@@ -29,6 +32,12 @@ protected:
     {
         const auto sent = terminal.Sent();
         return sent.empty() ? std::string() : sent.back();
+    }
+    // The terminal is unplugged: the next open fails.
+    void Unplug()
+    {
+        form->CloseDevice(form->FCurrentDevice);
+        terminal.Link().Unplug();
     }
     template <class T>
     T* Nth(const char* prefix, int n) const

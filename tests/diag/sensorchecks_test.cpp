@@ -96,7 +96,7 @@ TEST_F(WifiCheck, APeakThatFallsBackLogsTheStageAgainWhenReachedAgain)
 
 TEST_F(WifiCheck, WithoutATerminalTheCheckStops)
 {
-    terminal.Detach();
+    Unplug();
     form->StartStopWiFiClick(nullptr);
     form->TimerWiFiTimer(nullptr);
     EXPECT_FALSE(form->TimerWiFi->Enabled());
@@ -443,7 +443,7 @@ TEST_F(BleScan, TheSettingsOfBothPagesStayEqual)
 
 TEST_F(BleScan, WithoutATerminalBothChecksStop)
 {
-    terminal.Detach();
+    Unplug();
     form->Button17Click(nullptr);
     form->Button81Click(nullptr);
     form->TimerBLETimer(nullptr);
