@@ -113,13 +113,9 @@ void SetBarState(TProgressBar* bar, TBarState state)
 
 void TGpsConfForm::StartStopWiFiClick(TObject*)
 {
-    if (TimerWiFi->Enabled()) {
-        StartStopWiFi->SetCaption(StartCaption(*this));
-        TimerWiFi->SetEnabled(false);
+    StartStop(*this, StartStopWiFi, TimerWiFi);
+    if (!TimerWiFi->Enabled())
         return;
-    }
-    StartStopWiFi->SetCaption(StopCaption(*this));
-    TimerWiFi->SetEnabled(true);
     // The first answer then logs every stage already reached.
     for (int i = 0; i <= 10; ++i)
         if (auto* label = FindControl<TLabel>(QStringLiteral("WiFiSt%1").arg(i, 2, 10, QLatin1Char('0'))))
@@ -170,14 +166,10 @@ void TGpsConfForm::Button48Click(TObject*) { SwitchToPanel(QStringLiteral("Пр�
 
 void TGpsConfForm::Button17Click(TObject*)
 {
-    if (Timer2->Enabled()) {
-        Button17->SetCaption(StartCaption(*this));
-        Timer2->SetEnabled(false);
+    StartStop(*this, Button17, Timer2);
+    if (!Timer2->Enabled())
         return;
-    }
-    Button17->SetCaption(StopCaption(*this));
     Timer2->SetTag(42);
-    Timer2->SetEnabled(true);
     TSensorChecks& s = State(*this);
     s.LlsWideWarningShown = false;
     s.LlsLastReadingTime.fill(NowSeconds());

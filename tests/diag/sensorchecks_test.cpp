@@ -94,6 +94,19 @@ TEST_F(WifiCheck, APeakThatFallsBackLogsTheStageAgainWhenReachedAgain)
     EXPECT_EQ(LogCount("WiFi: "), 5);
 }
 
+TEST_F(WifiCheck, ThePageButtonsSwitchBetweenCheckAndSettings)
+{
+    for (const QString& row : form->FUnboundEvents)
+        for (const char* name : {"StartStopWiFi", "TimerWiFi", "Image26", "Button48", "Timer2", "TimerBLE", "LLSPeriod",
+                                 "LLSWIDE", "Button67", "Timer1wire"})
+            EXPECT_FALSE(row.startsWith(QLatin1String(name))) << row.toStdString();
+    ASSERT_TRUE(form->Image26->OnClick);
+    form->Image26->OnClick(form->Image26);
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->FindControl<TTabSheet>("TabSheet36"));
+    form->Button48->Click();
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet43);
+}
+
 TEST_F(WifiCheck, WithoutATerminalTheCheckStops)
 {
     Unplug();
