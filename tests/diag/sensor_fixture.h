@@ -9,6 +9,12 @@
 #include <QApplication>
 #include <functional>
 
+// A number with the user's decimal separator.
+inline QString Dec(const char* whole, const char* fraction)
+{
+    return QLatin1String(whole) + QLocale().decimalPoint() + QLatin1String(fraction);
+}
+
 class SensorTest : public DiagTest {
 protected:
     void SetUp() override

@@ -198,9 +198,9 @@ TEST_F(SensorRun, ThermometersAreReadInTurnAndLogged)
         clock.Advance(form->Timer1wire->Interval());
     }
     EXPECT_TRUE(form->Timer1wire->Enabled());
-    EXPECT_EQ(Nth<TLabel>("TemperLabel", 1)->Caption(), QStringLiteral("-12%125").arg(QLocale().decimalPoint()));
+    EXPECT_EQ(Nth<TLabel>("TemperLabel", 1)->Caption(), Dec("-12", "25"));
     EXPECT_EQ(Nth<TTrackBar>("TrackBart", 1)->Position(), 12);
-    EXPECT_EQ(Nth<TLabel>("TemperLabel", 2)->Caption(), QStringLiteral("21%15").arg(QLocale().decimalPoint()));
+    EXPECT_EQ(Nth<TLabel>("TemperLabel", 2)->Caption(), Dec("21", "5"));
     EXPECT_EQ(Nth<TLabel>("TemperLabel", 6)->Caption(), "0");
     // the latest tick read sensor 1: only its column is solid
     for (int n = 1; n <= 8; ++n)

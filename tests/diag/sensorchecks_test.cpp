@@ -150,7 +150,7 @@ TEST(LlsAnswer, FieldsAreCountedAndMissingValuesShowADash)
     EXPECT_EQ(LlsAngleText(0xFF), "-");
     EXPECT_EQ(LlsAngleText(0xFFFFFFFF), "-");
     EXPECT_EQ(LlsAccelText(0x10), "1");
-    EXPECT_EQ(LlsAccelText(0x14), QStringLiteral("1%125").arg(QLocale().decimalPoint()));
+    EXPECT_EQ(LlsAccelText(0x14), Dec("1", "25"));
     EXPECT_EQ(LlsAccelText(0x100), "-");
 }
 
@@ -217,6 +217,7 @@ TEST_F(LlsScan, ChannelsNotInUseAskForNoSensorAndShowDashes)
 TEST_F(LlsScan, AHighLevelWarnsOncePerScanAndWidensTheBarAtOnce)
 {
     Use(3, "7");
+    form->LLSWIDE->SetChecked(false);
     form->Button17Click(nullptr);
     form->Timer2Timer(nullptr);
     EXPECT_EQ(LastSent(), "LLSTEST=255,255,7,255,255,255,255,255;$");
@@ -479,7 +480,7 @@ TEST(OneWireAnswer, ValuesAndBarPositions)
     EXPECT_EQ(OneWireBarPosition(-0.7f), 0);
     EXPECT_EQ(OneWireBarPosition(23.9f), -23);
     EXPECT_EQ(OneWireBarPosition(-10.5f), 10);
-    EXPECT_EQ(OneWireTempText(23.9f), QStringLiteral("23%19").arg(QLocale().decimalPoint()));
+    EXPECT_EQ(OneWireTempText(23.9f), Dec("23", "9"));
     EXPECT_EQ(OneWireTempText(-55.0f), "-55");
 }
 
@@ -533,7 +534,7 @@ TEST_F(OneWire, SensorsAreAskedInTurnAndShowTheirValues)
     TickTo(2);
     EXPECT_EQ(LastSent(), "GTEMPFROMADDR=28ab01020304;$");
     EXPECT_EQ(form->Timer1wire->Interval(), 1500);
-    EXPECT_EQ(Nth<TLabel>("TemperLabel", 2)->Caption(), QStringLiteral("23%19").arg(QLocale().decimalPoint()));
+    EXPECT_EQ(Nth<TLabel>("TemperLabel", 2)->Caption(), Dec("23", "9"));
     EXPECT_EQ(Nth<TTrackBar>("TrackBart", 2)->Position(), -23);
     EXPECT_EQ(Nth<TShape>("TempOk", 2)->BrushStyle(), Qt::SolidPattern);
     EXPECT_EQ(Nth<TShape>("TempOk", 2)->BrushColor(), QColor(0x9F, 0xFF, 0x9F));
@@ -562,7 +563,7 @@ TEST_F(OneWire, OneThermometerOnTheLineIsAskedWithoutAnAddress)
     form->Timer1wireTimer(nullptr);
     EXPECT_EQ(LastSent(), "GTEMPFROMADDR=0;$");
     EXPECT_EQ(form->FSensorChecks->OneWireSlot, 0u);
-    EXPECT_EQ(Nth<TLabel>("TemperLabel", 1)->Caption(), QStringLiteral("5%15").arg(QLocale().decimalPoint()));
+    EXPECT_EQ(Nth<TLabel>("TemperLabel", 1)->Caption(), Dec("5", "5"));
     EXPECT_EQ(LogTexts(OneWireLog()), QStringList{"TEMP(whatever)=5.500"});
 }
 
