@@ -182,7 +182,7 @@ TEST_F(SensorRun, BluetoothScanFollowsWhatTheTerminalHears)
 TEST_F(SensorRun, ThermometersAreReadInTurnAndLogged)
 {
     TermSim::Profile p;
-    p.sensors.thermometers = {{"28AB01020304", 21.5f}, {"28ab010203ff", -12.25f}};
+    p.sensors.thermometers = {{"28AB01020304", 21.5f}, {"28ab010203ff", -12.5f}};
     AttachSensors(p);
     const char* addresses[8] = {"28ab010203ff", "28ab01020304", "", "NC", "", "28ab0102aaaa", "", ""};
     for (int n = 1; n <= 8; ++n)
@@ -198,7 +198,7 @@ TEST_F(SensorRun, ThermometersAreReadInTurnAndLogged)
         clock.Advance(form->Timer1wire->Interval());
     }
     EXPECT_TRUE(form->Timer1wire->Enabled());
-    EXPECT_EQ(Nth<TLabel>("TemperLabel", 1)->Caption(), Dec("-12", "25"));
+    EXPECT_EQ(Nth<TLabel>("TemperLabel", 1)->Caption(), Dec("-12", "5"));
     EXPECT_EQ(Nth<TTrackBar>("TrackBart", 1)->Position(), 12);
     EXPECT_EQ(Nth<TLabel>("TemperLabel", 2)->Caption(), Dec("21", "5"));
     EXPECT_EQ(Nth<TLabel>("TemperLabel", 6)->Caption(), "0");

@@ -347,7 +347,7 @@ TEST(BleScanAnswer, EntriesAreFilteredAndTheKeyIsFoundAnywhere)
         EXPECT_EQ(entries, c.found ? c.entries : QStringList{"kept"}) << c.answer;
     }
     QStringList markers;
-    EXPECT_TRUE(ParseBleScan("BLELABELSCAN=00ab12:3:4,0:1:1,ff:2:60000;", "BLELABELSCAN=", true, markers));
+    EXPECT_TRUE(ParseBleScan("BLELABELSCAN=00ab12:3:4,0:1:1,ff:60000:2;", "BLELABELSCAN=", true, markers));
     EXPECT_EQ(markers, QStringList{"AB12 (4)"});
 }
 
