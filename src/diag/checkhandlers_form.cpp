@@ -7,16 +7,6 @@ void TGpsConfForm::WorkBoxClick(TObject*)
     LogBilingual("Проверка входов и выходов пока не выполняется", "The input and output check is not built yet");
 }
 
-void TGpsConfForm::Button81Click(TObject*)
-{
-    LogBilingual("Поиск устройств Bluetooth пока не выполняется", "The Bluetooth scan is not built yet");
-}
-
-void TGpsConfForm::Button17Click(TObject*)
-{
-    LogBilingual("Проверка датчиков RS-485 пока не выполняется", "The RS-485 sensor check is not built yet");
-}
-
 void TGpsConfForm::Button54Click(TObject*)
 {
     LogBilingual("Просмотр SD-карты пока не выполняется", "The SD card browser is not built yet");

@@ -42,6 +42,8 @@ void PrepareCanTestButtons(TGpsConfForm& form);
 // The reprogramming panel's buttons and the hidden developer buttons beside
 // the log (made here), bound by their own table.
 void BindReprogrammingTools(TGpsConfForm& form);
+// The drops of found Bluetooth sensors onto the eight sensor fields.
+void BindSensorDrag(TGpsConfForm& form);
 
 extern const TEventTable SimpleViewEvents;
 extern const TEventTable CanJ1939Events;
@@ -49,6 +51,7 @@ extern const TEventTable CanToolsEvents;
 extern const TEventTable CanTuneEvents;
 extern const TEventTable VehicleChecksEvents;
 extern const TEventTable ReprogrammingEvents;
+extern const TEventTable SensorCheckEvents;
 extern const TEventTable DatabaseListEvents;
 extern const TEventTable GroupingEvents;
 extern const TEventTable CanIrmaEvents;

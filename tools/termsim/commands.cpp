@@ -465,6 +465,12 @@ const CommandRow kCommands[] = {
     {Match::Exact, "GPPFLOW;", PassengerFlow},
     {Match::Exact, "GZAPRAV;", DispenserLoad},
     {Match::Prefix, "G$FUEL=", ControllerLoad},
+    // the sensors' live queries
+    {Match::Exact, "GWIFISTAGE", WifiStage},
+    {Match::Prefix, "LLSTEST=", LlsTest},
+    {Match::Exact, "GBLESCAN", BleScan},
+    {Match::Exact, "GBLELABELSCAN", BleLabelScan},
+    {Match::Prefix, "GTEMPFROMADDR=", TempFromAddr},
     {Match::Exact, "GTEMPS;", QueryTemps},
     {Match::Exact, "GMODBUSLSS;", QueryModbusLevels},
     {Match::Exact, "GMODBUSSENS;", QueryModbusSensors},

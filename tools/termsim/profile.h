@@ -27,6 +27,7 @@
 
 #include "termsim/livevehicle.h"
 #include "termsim/modemprog.h"
+#include "termsim/livesensors.h"
 #include "termsim/settings_store.h"
 
 #include <cstdint>
@@ -111,6 +112,8 @@ struct Profile {
     VehicleSide vehicle;
     // The modem's programming mode.
     ModemProgramming modem;
+    // Wi-Fi, RS-485 fuel-level, Bluetooth and 1-Wire sensors.
+    LiveSensors sensors;
 };
 
 // Reads a CAN script: one frame a line, "<id> <A> <B>" in hexadecimal; a line

@@ -29,6 +29,7 @@ class TDeviceNotice;
 class TStatusBar;
 struct TStoredValues;
 struct TVehicleCheckState;
+struct TSensorChecks;
 using TObject = QObject;
 
 class TGpsConfForm : public QMainWindow, public TGpsConfFormControls {
@@ -882,6 +883,28 @@ public:
     void Button125Click(TObject* sender);
     // Appends one EGTS packet, decoded, to the history pane.
     void PrintEgtsPacket(const uint8_t* data, int length, bool result, bool incoming);
+    // The Wi-Fi check and its page switches.
+    void StartStopWiFiClick(TObject* sender);
+    void TimerWiFiTimer(TObject* sender);
+    void Image26Click(TObject* sender);
+    void Button48Click(TObject* sender);
+    // The RS-485 fuel-level scan; its tick also ends every Bluetooth tick.
+    void Timer2Timer(TObject* sender);
+    // The Bluetooth scan, its drag and drop, and the settings both pages show.
+    void TimerBLETimer(TObject* sender);
+    void ListBoxBLEDragOver(TObject* sender, TObject* source, int x, int y, bool& accept);
+    void BLEADDR1DragDrop(TObject* sender, TObject* source, int x, int y);
+    void LLSPeriod1234_Change(TObject* sender);
+    void LLSPeriod5678_Change(TObject* sender);
+    void LLSPeriod1234Change(TObject* sender);
+    void LLSPeriod5678Change(TObject* sender);
+    void LLSWIDEClick(TObject* sender);
+    void LLSWIDE_Click(TObject* sender);
+    // The 1-Wire temperature check.
+    void Button67Click(TObject* sender);
+    void Timer1wireTimer(TObject* sender);
+    // What the sensor checks keep between ticks and scans (src/diag/sensorchecks.h).
+    std::unique_ptr<TSensorChecks> FSensorChecks;
 
 private:
     // Binds the Security page, the lock button and the key filters.

@@ -2,6 +2,7 @@
 
 #include "core/services/messagelog.h"
 #include "core/services/programdir.h"
+#include "diag/sensorchecks.h"
 #include "pages/reset_form.h"
 #include "vcl/comctrls.h"
 #include "vcl/stdctrls.h"
