@@ -113,7 +113,7 @@ std::span<const TEventTable* const> PageEventTables()
         &Rs485Events,      &ModbusEvents,     &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &Rs232IridiumEvents, &Rs4852GonetsEvents, &DrivingEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckIoRpmLinkEvents, &CheckGsmEvents,     &CheckGpsEvents,
         &AccelerometerEvents, &AboutEvents, &GsmSim1Events, &RoamingEvents, &ControlPointsEvents, &MiscEvents,
         &CanSetupMainEvents, &CanStatesEvents, &CanCustomEvents, &CamerasEvents, &Modem2Events, &VehicleDataEvents,
-        &DatabaseListEvents, &CanJ1939Events, &CanToolsEvents, &CanTuneEvents,
+        &DatabaseListEvents, &CanJ1939Events, &CanToolsEvents, &CanTuneEvents, &FlashCardEvents,
     };
     return tables;
 }
@@ -124,4 +124,5 @@ void BindPageExtras(TGpsConfForm& form)
     KeepIrmaCoverSized(form);
     BindDatabaseList(form);
     PrepareCanTestButtons(form);
+    BindCardBrowserKeys(form);
 }

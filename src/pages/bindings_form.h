@@ -39,6 +39,8 @@ void BindDatabaseList(TGpsConfForm& form);
 // The start buttons of the CAN frame tests show the pictures of ImageList1;
 // the states test, stopped at start, shows the stopped picture.
 void PrepareCanTestButtons(TGpsConfForm& form);
+// The Enter key of the memory-card list opens the selected line.
+void BindCardBrowserKeys(TGpsConfForm& form);
 
 extern const TEventTable SimpleViewEvents;
 extern const TEventTable CanJ1939Events;
@@ -90,3 +92,4 @@ extern const TEventTable CanCustomEvents;
 extern const TEventTable CamerasEvents;
 extern const TEventTable Modem2Events;
 extern const TEventTable VehicleDataEvents;
+extern const TEventTable FlashCardEvents;

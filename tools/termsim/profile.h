@@ -26,6 +26,7 @@
 #pragma once
 
 #include "termsim/settings_store.h"
+#include "termsim/storage.h"
 
 #include <cstdint>
 #include <map>
@@ -105,6 +106,8 @@ struct Profile {
     size_t canPoll = 0;
     std::string canVin;
     std::string canCin;
+    // Flash, memory card and cameras.
+    Storage storage;
 };
 
 // Reads a CAN script: one frame a line, "<id> <A> <B>" in hexadecimal; a line
