@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <cstring>
@@ -297,9 +298,8 @@ TGpsConfForm::TSdCopy TGpsConfForm::ReadSdFile(const QString& name, int64_t size
     const int64_t length = LineWord(*SD_View, row);
     const QString folder = LocalFolder(*this, path);
     const QString local = folder + QLatin1Char('/') + caption;
-    QFile file(local);
-    if (folder.isEmpty() || !UsableName(caption) || !QDir().mkpath(folder) ||
-        !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QSaveFile file(local);
+    if (folder.isEmpty() || !UsableName(caption) || !QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly)) {
         LogTextPlain("Unable to open file %s\r\n", QDir::toNativeSeparators(local));
         CloseDevice(FCurrentDevice);
         return TSdCopy::NotCreated;
@@ -319,7 +319,15 @@ TGpsConfForm::TSdCopy TGpsConfForm::ReadSdFile(const QString& name, int64_t size
             break;
         }
     }
-    file.close();
+    // A partial copy is kept, but never in place of a whole one made before.
+    if (whole || !QFile::exists(local)) {
+        if (!file.commit()) {
+            LogTextPlain("Unable to write file %s\r\n", QDir::toNativeSeparators(local));
+            whole = false;
+        }
+    } else {
+        file.cancelWriting();
+    }
     CloseDevice(FCurrentDevice);
     return whole ? TSdCopy::Done : TSdCopy::Stopped;
 }
@@ -419,8 +427,11 @@ void TGpsConfForm::Button62Click(TObject*)
     }
 }
 
-void BindCardBrowserKeys(TGpsConfForm& form)
+void PrepareCardBrowser(TGpsConfForm& form)
 {
+    form.SD_View->setSelectionBehavior(QAbstractItemView::SelectRows);
+    form.SD_View->setSelectionMode(QAbstractItemView::SingleSelection);
+    form.SD_View->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TGpsConfForm* self = &form;
     form.SD_View->OnKeyPress = [self](TObject* sender, QChar& key) { self->SD_ViewKeyPress(sender, key); };
 }

@@ -124,5 +124,5 @@ void BindPageExtras(TGpsConfForm& form)
     KeepIrmaCoverSized(form);
     BindDatabaseList(form);
     PrepareCanTestButtons(form);
-    BindCardBrowserKeys(form);
+    PrepareCardBrowser(form);
 }

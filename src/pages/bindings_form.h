@@ -39,8 +39,8 @@ void BindDatabaseList(TGpsConfForm& form);
 // The start buttons of the CAN frame tests show the pictures of ImageList1;
 // the states test, stopped at start, shows the stopped picture.
 void PrepareCanTestButtons(TGpsConfForm& form);
-// The Enter key of the memory-card list opens the selected line.
-void BindCardBrowserKeys(TGpsConfForm& form);
+// The memory-card list: read-only whole lines, the Enter key opens the selected one.
+void PrepareCardBrowser(TGpsConfForm& form);
 
 extern const TEventTable SimpleViewEvents;
 extern const TEventTable CanJ1939Events;
