@@ -18,38 +18,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-namespace {
-
-// The simulator's own time: each command written, and answerBytes awaited.
-double PlainBlockExchanges(const std::string& path, const std::vector<std::string>& commands, size_t answerBytes)
-{
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
-    termios t {};
-    tcgetattr(fd, &t);
-    cfmakeraw(&t);
-    tcsetattr(fd, TCSANOW, &t);
-    const auto start = BenchSteady::now();
-    for (const std::string& command : commands) {
-        tcflush(fd, TCIOFLUSH);
-        [[maybe_unused]] ssize_t w = ::write(fd, command.data(), command.size());
-        size_t got = 0;
-        while (got < answerBytes) {
-            pollfd p {fd, POLLIN, 0};
-            if (::poll(&p, 1, 1000) <= 0)
-                break;
-            char buf[1024];
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n > 0)
-                got += size_t(n);
-        }
-    }
-    const double s = BenchSeconds(start);
-    ::close(fd);
-    return s;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -95,7 +63,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the dump asked %zu pages of %d\n", commands, pages);
             return 1;
         }
-        plain += PlainBlockExchanges(path, sent, 530);
+        plain += PlainExchanges(path, sent, 530);
         QDir(ProgramPath(QStringLiteral("Data"))).removeRecursively();
     }
     SetClock(real);
