@@ -9,6 +9,8 @@
 #include "vcl/stdctrls.h"
 
 #include <QDirIterator>
+#include <cstring>
+#include <functional>
 
 namespace {
 
