@@ -8,7 +8,7 @@ namespace {
 
 class CameraTools : public DiagTest {
 protected:
-    TButton* Button(const char* prefix, int n) { return form->FindControl<TButton>(QString("%1%2").arg(prefix).arg(n)); }
+    TButton* Button(const char* prefix, int n) { return form->FindControl<TButton>(QString::fromLatin1(prefix) + QString::number(n)); }
 };
 
 TEST_F(CameraTools, NumberingAndShots)
