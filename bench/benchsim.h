@@ -60,8 +60,10 @@ inline TDevEntry BenchZdusbEntry(const std::string& serial)
 }
 
 // The simulator's own time for the commands: write each, wait for the end of
-// its answer (";" or a line end; a second of silence ends the wait).
-inline double PlainExchanges(const std::string& path, const std::vector<std::string>& commands)
+// its answer (";" or a line end, or answerBytes bytes when that is given for
+// binary answers; a second of silence ends the wait).
+inline double PlainExchanges(const std::string& path, const std::vector<std::string>& commands,
+                             size_t answerBytes = 0)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
     termios t {};
@@ -73,7 +75,8 @@ inline double PlainExchanges(const std::string& path, const std::vector<std::str
         tcflush(fd, TCIOFLUSH);
         [[maybe_unused]] ssize_t w = ::write(fd, command.data(), command.size());
         std::string got;
-        while (got.find(';') == std::string::npos && got.find('\n') == std::string::npos) {
+        while (answerBytes > 0 ? got.size() < answerBytes
+                               : got.find(';') == std::string::npos && got.find('\n') == std::string::npos) {
             pollfd p {fd, POLLIN, 0};
             if (::poll(&p, 1, 1000) <= 0)
                 break;

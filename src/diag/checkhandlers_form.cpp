@@ -7,16 +7,6 @@ void TGpsConfForm::WorkBoxClick(TObject*)
     LogBilingual("Проверка входов и выходов пока не выполняется", "The input and output check is not built yet");
 }
 
-void TGpsConfForm::Button54Click(TObject*)
-{
-    LogBilingual("Просмотр SD-карты пока не выполняется", "The SD card browser is not built yet");
-}
-
-void TGpsConfForm::ReadSBINClick(TObject*)
-{
-    LogBilingual("Чтение файлов .sbin пока не выполняется", "Reading .sbin files is not built yet");
-}
-
 // The accelerometer check: its timer and button; the check's log file is
 // opened and closed here once the check is built.
 void TGpsConfForm::ButtonStartAxelClick(TObject*)

@@ -114,6 +114,7 @@ std::span<const TEventTable* const> PageEventTables()
         &AccelerometerEvents, &AboutEvents, &GsmSim1Events, &RoamingEvents, &ControlPointsEvents, &MiscEvents,
         &CanSetupMainEvents, &CanStatesEvents, &CanCustomEvents, &CamerasEvents, &Modem2Events, &VehicleDataEvents,
         &DatabaseListEvents, &CanJ1939Events, &CanToolsEvents, &CanTuneEvents, &VehicleChecksEvents, &SensorCheckEvents,
+        &FlashCardEvents,
     };
     return tables;
 }
@@ -126,4 +127,5 @@ void BindPageExtras(TGpsConfForm& form)
     PrepareCanTestButtons(form);
     BindReprogrammingTools(form);
     BindSensorDrag(form);
+    PrepareCardBrowser(form);
 }

@@ -44,6 +44,8 @@ void PrepareCanTestButtons(TGpsConfForm& form);
 void BindReprogrammingTools(TGpsConfForm& form);
 // The drops of found Bluetooth sensors onto the eight sensor fields.
 void BindSensorDrag(TGpsConfForm& form);
+// The memory-card list: read-only whole lines, the Enter key opens the selected one.
+void PrepareCardBrowser(TGpsConfForm& form);
 
 extern const TEventTable SimpleViewEvents;
 extern const TEventTable CanJ1939Events;
@@ -98,3 +100,4 @@ extern const TEventTable CanCustomEvents;
 extern const TEventTable CamerasEvents;
 extern const TEventTable Modem2Events;
 extern const TEventTable VehicleDataEvents;
+extern const TEventTable FlashCardEvents;

@@ -4,6 +4,7 @@
 #include "termsim/legacy.h"
 #include "termsim/livecan.h"
 #include "termsim/livevehicle.h"
+#include "termsim/storage.h"
 
 #include <algorithm>
 #include <charconv>
@@ -420,6 +421,16 @@ const CommandRow kCommands[] = {
     {Match::Exact, "FL_READ_VERSION", ReadVersion},
     {Match::Exact, "GSM_GET_SPASSWORD", ProtectionQuery},
     {Match::Exact, "ERS_MNT_QWA_LIK_VUF", MemoryRepair},
+    // flash (camera shots, record pages), memory card, cameras
+    {Match::Prefix, "vReadDataFromSST1,", FlashBlock},
+    {Match::Exact, "FL_GET_NUM", FlashPageCount},
+    {Match::Prefix, "FL_READ_CRC,", FlashPage},
+    {Match::Prefix, "READDIR=", CardListEntry},
+    {Match::Prefix, "READFILE=", CardFileBlock},
+    {Match::Exact, "TESTSD;", CardTest},
+    {Match::Exact, "FORMATSD;", CardFormat},
+    {Match::Prefix, "CAMERASET=", CameraSet},
+    {Match::Prefix, "PHOTOMAKE=", CameraShotCommand},
     // protection state of the read handshake and the unlock for this connection
     {Match::Exact, "GSUPERPASSWORD", ProtectionState},
     {Match::Prefix, "ENTERSPASSWORD=", EnterPassword},

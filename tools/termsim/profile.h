@@ -29,6 +29,7 @@
 #include "termsim/modemprog.h"
 #include "termsim/livesensors.h"
 #include "termsim/settings_store.h"
+#include "termsim/storage.h"
 
 #include <cstdint>
 #include <map>
@@ -114,6 +115,8 @@ struct Profile {
     ModemProgramming modem;
     // Wi-Fi, RS-485 fuel-level, Bluetooth and 1-Wire sensors.
     LiveSensors sensors;
+    // Flash, memory card and cameras.
+    Storage storage;
 };
 
 // Reads a CAN script: one frame a line, "<id> <A> <B>" in hexadecimal; a line

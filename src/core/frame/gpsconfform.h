@@ -807,8 +807,29 @@ public:
     void Button81Click(TObject* sender);
     void Button17Click(TObject* sender);
     void ButtonStartAxelClick(TObject* sender);
-    void Button54Click(TObject* sender);
+    // The terminal's flash: camera shots into "CAM", record pages into "Data".
+    void Button38Click(TObject* sender);
     void ReadSBINClick(TObject* sender);
+    // The memory-card browser: listing, moving through folders, copies into
+    // "SD", the card test and the format.
+    void Button54Click(TObject* sender);
+    void SD_ViewDblClick(TObject* sender);
+    void SD_ViewKeyPress(TObject* sender, QChar& key);
+    void Button60Click(TObject* sender);
+    void SD_CurrenPanelClick(TObject* sender);
+    void Button63Click(TObject* sender);
+    void Button42Click(TObject* sender);
+    void Button62Click(TObject* sender);
+    // One block of a card file (device open); the buffer is zero-filled first.
+    bool ReadSdFileBlock(const std::string& cardPath, uint8_t* buffer, int length, uint32_t offset);
+    // What copying the selected file line came to: every block read, stopped
+    // short (the partial copy stays), or no local file could be made.
+    enum class TSdCopy { Done, Stopped, NotCreated };
+    TSdCopy ReadSdFile(const QString& name, int64_t size);
+    // The camera page's tools; each takes the camera from its parent panel.
+    void Eventexpand1Click(TObject* sender);
+    void Setupcamera16Click(TObject* sender);
+    void Makeshot1Click(TObject* sender);
     // The CAN J1939 check: start/stop of both buttons, the countdown tick, one poll.
     void Button8Click(TObject* sender);
     void Timer1Timer(TObject* sender);
