@@ -124,4 +124,5 @@ void BindPageExtras(TGpsConfForm& form)
     KeepIrmaCoverSized(form);
     BindDatabaseList(form);
     PrepareCanTestButtons(form);
+    PrepareGsmCheckPage(form);
 }

@@ -39,6 +39,8 @@ void BindDatabaseList(TGpsConfForm& form);
 // The start buttons of the CAN frame tests show the pictures of ImageList1;
 // the states test, stopped at start, shows the stopped picture.
 void PrepareCanTestButtons(TGpsConfForm& form);
+// The GSM check page's lamps, round and red, and its mirrors' stored texts.
+void PrepareGsmCheckPage(TGpsConfForm& form);
 
 extern const TEventTable SimpleViewEvents;
 extern const TEventTable CanJ1939Events;

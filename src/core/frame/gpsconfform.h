@@ -845,6 +845,28 @@ public:
     void Button34Click(TObject* sender);
     void Button99Click(TObject* sender);
     void Timer9Timer(TObject* sender);
+    // The GSM ONLINE monitor: start/stop, one poll, the error memory and the
+    // out-of-turn transmission.
+    void StartStopGSMClick(TObject* sender);
+    void TimerGSMTimer(TObject* sender);
+    void ForceGSMClick(TObject* sender);
+    void ReportGsmError(uint32_t code);
+    void ShowLastGsmError(uint32_t code);
+    // The GSM check wizard: one handler per step, in the order of the steps;
+    // the SIM choice that refreshes the mirrors; one set-up command.
+    void GSMOffClick(TObject* sender);
+    void GSMOnClick(TObject* sender);
+    void GSMCheckPinClick(TObject* sender);
+    void GSMEnterPinClick(TObject* sender);
+    void GSMEnterConfigClick(TObject* sender);
+    void GSMCheckRegisterClick(TObject* sender);
+    void GSMCheckGPRSClick(TObject* sender);
+    void GSMConnectGPRSClick(TObject* sender);
+    void GSMConnectServerClick(TObject* sender);
+    void GSMDisconnectServerClick(TObject* sender);
+    void GSMCallNumberClick(TObject* sender);
+    void SIMComboBoxChange(TObject* sender);
+    bool SendModemSetupCommand(const std::string& atText);
     // What the J1939 check keeps between ticks (zero at start; only it
     // reads them): the two table layouts and two values of its own.
     uint8_t CanParamsLive[282] = {};
