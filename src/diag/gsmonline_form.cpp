@@ -12,11 +12,14 @@ namespace {
 // keeps reporting one fault lists it once.
 uint32_t LastReportedGsmError = 0;
 
-std::array<TLabel*, 12> Ladder(TGpsConfForm& f)
+// The stage labels, made with the page: index 0 is the error label, 1..11
+// the stages 0..10.
+std::array<TLabel*, 12> Ladder(const TGpsConfForm& f)
 {
-    // index 0 is the error label, 1..11 the stages 0..10
-    return {f.GSMStERR, f.GSMSt00, f.GSMSt01, f.GSMSt02, f.GSMSt03, f.GSMSt04,
-            f.GSMSt05,  f.GSMSt06, f.GSMSt07, f.GSMSt08, f.GSMSt09, f.GSMSt10};
+    std::array<TLabel*, 12> ladder{f.FindControl<TLabel>(QStringLiteral("GSMStERR"))};
+    for (int i = 0; i <= 10; ++i)
+        ladder[size_t(i + 1)] = f.FindControl<TLabel>(QStringLiteral("GSMSt%1").arg(i, 2, 10, QLatin1Char('0')));
+    return ladder;
 }
 
 void SetLook(TLabel* label, bool bold, bool underline)
@@ -47,6 +50,8 @@ void TGpsConfForm::StartStopGSMClick(TObject*)
     StartStopGSM->SetCaption(StopCaption(*this));
     TimerGSM->SetEnabled(true);
     for (TLabel* label : Ladder(*this)) {
+        if (!label)
+            continue;
         SetLook(label, false, false);
         label->SetFontColor(palette().color(QPalette::WindowText));
     }
@@ -112,6 +117,8 @@ void TGpsConfForm::TimerGSMTimer(TObject*)
     };
     for (int i = -1; i <= 10; ++i) {
         TLabel* label = ladder[size_t(i + 1)];
+        if (!label)
+            continue;
         if (i <= cur && i <= top) {
             if (i >= 0 || (cur == -1 && top == -1)) {
                 if (!IsBoldUnderlined(label))

@@ -27,19 +27,30 @@ const QColor kGreen(0, 128, 0);
 
 void Red(TShape* lamp)
 {
+    if (!lamp)
+        return;
     lamp->SetBrushStyle(Qt::SolidPattern);
     lamp->SetBrushColor(kRed);
 }
 
 void Green(TShape* lamp)
 {
+    if (!lamp)
+        return;
     lamp->SetBrushColor(kGreen);
     lamp->SetBrushStyle(Qt::DiagCrossPattern);
 }
 
-std::array<TShape*, 10> Lamps(TGpsConfForm& f)
+// Lamp "Mode<n>", made with the page.
+TShape* Lamp(const TGpsConfForm& f, int n)
 {
-    return {f.Mode1, f.Mode2, f.Mode3, f.Mode4, f.Mode5, f.Mode6, f.Mode7, f.Mode8, f.Mode10, f.Mode11};
+    return f.FindControl<TShape>(QStringLiteral("Mode%1").arg(n));
+}
+
+std::array<TShape*, 10> Lamps(const TGpsConfForm& f)
+{
+    return {Lamp(f, 1), Lamp(f, 2), Lamp(f, 3), Lamp(f, 4), Lamp(f, 5),
+            Lamp(f, 6), Lamp(f, 7), Lamp(f, 8), Lamp(f, 10), Lamp(f, 11)};
 }
 
 std::array<TButton*, 10> StepButtons(TGpsConfForm& f)
@@ -171,14 +182,10 @@ constexpr TSetupCommand kSetup[] = {
 
 } // namespace
 
-// The lamps are round and red, and the PIN and GPRS mirrors show their stored
-// texts, kept in the settings file, until the first mirror update.
+// The PIN and GPRS mirrors show their stored texts, kept in the settings
+// file, until the first mirror update.
 void PrepareGsmCheckPage(TGpsConfForm& f)
 {
-    for (TShape* lamp : Lamps(f)) {
-        lamp->SetShape(stCircle);
-        Red(lamp);
-    }
     const TIniFile ini(SettingsFilePath());
     const QString misc = QStringLiteral("MISC");
     f.GSMPinText->SetText(ini.ReadString(misc, QStringLiteral("GsmCheckPin"), QStringLiteral("0624")));
@@ -214,7 +221,7 @@ void TGpsConfForm::GSMOffClick(TObject*)
 
 void TGpsConfForm::GSMOnClick(TObject*)
 {
-    BeginStep(*this, {Mode1});
+    BeginStep(*this, {Lamp(*this, 1)});
     LogBilingual("Включение модуля GSM", "Switching on GSM");
     TWizardStep step(*this, kSwitchOnBuffer);
     if (!step.Open() || !step.Exchange(Format("WORKGSM=1,%d;$", SIMComboBox->ItemIndex()), 0))
@@ -235,7 +242,7 @@ void TGpsConfForm::GSMOnClick(TObject*)
         return;
     if (step.Has("OK")) {
         LogBilingual("GSM модем включен и корректно отвечает", "GSM modem is turned on");
-        Green(Mode1);
+        Green(Lamp(*this, 1));
         GSMCheckPin->SetEnabled(true);
         GSMEnterPin->SetEnabled(true);
         ATTimeOut->SetEnabled(true);
@@ -246,7 +253,7 @@ void TGpsConfForm::GSMOnClick(TObject*)
 
 void TGpsConfForm::GSMCheckPinClick(TObject*)
 {
-    BeginStep(*this, {Mode2, Mode3});
+    BeginStep(*this, {Lamp(*this, 2), Lamp(*this, 3)});
     LogBilingual("Проверка статуса PIN", "Check the status of the PIN");
     TWizardStep step(*this, kAnswerBuffer);
     if (!step.Open() || !step.Modem(100, "AT+CMEE=1", "\r;$", false) ||
@@ -254,8 +261,8 @@ void TGpsConfForm::GSMCheckPinClick(TObject*)
         return;
     if (step.Has("READY")) {
         LogBilingual("PIN код введен или отключен", "SIM READY");
-        Green(Mode2);
-        Green(Mode3);
+        Green(Lamp(*this, 2));
+        Green(Lamp(*this, 3));
         GSMEnterConfig->SetEnabled(true);
     } else if (step.Has("CME ERROR: 10")) {
         LogBilingual("Необходимо вставить SIM-карту. Проверьте контакт.", "SIM not inserted");
@@ -270,7 +277,7 @@ void TGpsConfForm::GSMCheckPinClick(TObject*)
 
 void TGpsConfForm::GSMEnterPinClick(TObject* sender)
 {
-    BeginStep(*this, {Mode2, Mode3});
+    BeginStep(*this, {Lamp(*this, 2), Lamp(*this, 3)});
     Timer1->SetEnabled(false);
     LogBilingual("Ввод PIN", "Entering PIN");
     {
@@ -314,7 +321,7 @@ bool TGpsConfForm::SendModemSetupCommand(const std::string& atText)
 
 void TGpsConfForm::GSMEnterConfigClick(TObject*)
 {
-    BeginStep(*this, {Mode4});
+    BeginStep(*this, {Lamp(*this, 4)});
     LogBilingual("Ввод настроек", "Enter configuration");
     TWizardStep step(*this, kAnswerBuffer);
     if (!step.Open())
@@ -325,7 +332,7 @@ void TGpsConfForm::GSMEnterConfigClick(TObject*)
             passed = false;
     if (passed) {
         LogBilingual("Ввод настроек завершен", "Config entered");
-        Green(Mode4);
+        Green(Lamp(*this, 4));
         GSMCheckRegister->SetEnabled(true);
     } else {
         LogBilingual("Ошибка ввода настроек", "Error");
@@ -334,14 +341,14 @@ void TGpsConfForm::GSMEnterConfigClick(TObject*)
 
 void TGpsConfForm::GSMCheckRegisterClick(TObject*)
 {
-    BeginStep(*this, {Mode5});
+    BeginStep(*this, {Lamp(*this, 5)});
     LogBilingual("Проверка регистрации в сети", "Check network registration");
     TWizardStep step(*this, kAnswerBuffer);
     if (!step.Open() || !step.Modem(100, "AT+CREG?"))
         return;
     step.LogReply();
     const auto registered = [this] {
-        Green(Mode5);
+        Green(Lamp(*this, 5));
         GSMCheckGPRS->SetEnabled(true);
         GSMCallNumber->SetEnabled(true);
     };
@@ -370,7 +377,7 @@ void TGpsConfForm::GSMCheckRegisterClick(TObject*)
 
 void TGpsConfForm::GSMCheckGPRSClick(TObject*)
 {
-    BeginStep(*this, {Mode6});
+    BeginStep(*this, {Lamp(*this, 6)});
     LogBilingual("Проверка наличия GPRS в базовой станции", "Request information on the supported GPRS service states");
     TWizardStep step(*this, kAnswerBuffer);
     if (!step.Open() || !step.Modem(100, "AT+CGATT?"))
@@ -378,7 +385,7 @@ void TGpsConfForm::GSMCheckGPRSClick(TObject*)
     step.LogReply();
     if (step.Has("CGATT: 1")) {
         LogBilingual("Базовая станция поддерживает GPRS", "GPRS attached");
-        Green(Mode6);
+        Green(Lamp(*this, 6));
         GSMConnectGPRS->SetEnabled(true);
     } else if (step.Has("CGATT: 0")) {
         LogBilingual("Базовая станция не поддерживает GPRS", "GPRS detached");
@@ -391,7 +398,7 @@ void TGpsConfForm::GSMCheckGPRSClick(TObject*)
 
 void TGpsConfForm::GSMConnectGPRSClick(TObject*)
 {
-    BeginStep(*this, {Mode7});
+    BeginStep(*this, {Lamp(*this, 7)});
     LogBilingual("Подключение GPRS", "Connecting GPRS...");
     const std::string apn = ToAnsi(apnapn->Text());
     const std::string user = ToAnsi(qzrtyu->Text());
@@ -435,11 +442,11 @@ void TGpsConfForm::GSMConnectGPRSClick(TObject*)
     step.LogReply();
     if (const char* at = std::strstr(step.Answer(), "#SGACT")) {
         LogBilingual("GPRS Подключен, IP адрес устройства %s", "Get IP: %s", Shown(at + 6));
-        Green(Mode7);
+        Green(Lamp(*this, 7));
         GSMConnectServer->SetEnabled(true);
     } else if (step.Has("CME ERROR: 553")) {
         LogBilingual("GPRS уже подключен", "GPRS is already connected");
-        Green(Mode7);
+        Green(Lamp(*this, 7));
         GSMConnectServer->SetEnabled(true);
     } else if (step.HasReply()) {
         LogBilingual("Ошибка подключения GPRS: %s", "Error connecting GPRS: %s", Reply(step.Answer()));
@@ -450,7 +457,7 @@ void TGpsConfForm::GSMConnectGPRSClick(TObject*)
 
 void TGpsConfForm::GSMConnectServerClick(TObject*)
 {
-    BeginStep(*this, {Mode8});
+    BeginStep(*this, {Lamp(*this, 8)});
     const std::string address = ToAnsi(ip->Text());
     const std::string portText = ToAnsi(port->Text());
     LogBilingual("Подключение к серверу %s порт %s", "Connecting to server %s port %s", Shown(address),
@@ -466,7 +473,7 @@ void TGpsConfForm::GSMConnectServerClick(TObject*)
         if (!step.Exchange("GSMCOMMAND=2000,+++;$", 2200))
             return;
         LogBilingual("Установлено успешное соединение с сервером", "Connection established!");
-        Green(Mode8);
+        Green(Lamp(*this, 8));
         GSMDisconnectServer->SetEnabled(true);
     } else if (step.HasReply()) {
         LogBilingual("Ошибка подключения!", "Connection error!");
@@ -477,7 +484,7 @@ void TGpsConfForm::GSMConnectServerClick(TObject*)
 
 void TGpsConfForm::GSMDisconnectServerClick(TObject*)
 {
-    BeginStep(*this, {Mode8});
+    BeginStep(*this, {Lamp(*this, 8)});
     LogBilingual("Отключение от сервера", "Disconnect from server");
     TWizardStep step(*this, kAnswerBuffer);
     if (!step.Open() || !step.Modem(3000, "AT#SH=1"))
@@ -502,7 +509,7 @@ void TGpsConfForm::GSMCallNumberClick(TObject*)
         return;
     if (step.Has("OK")) {
         LogBilingual("Звонок прошел", "Call started");
-        Green(Mode10);
+        Green(Lamp(*this, 10));
     } else if (step.HasReply()) {
         LogBilingual("Ошибка набора номера: %s", "Error: %s", Reply(step.Answer()));
     } else {

@@ -39,6 +39,8 @@ protected:
     }
     TermSim::Modem ModemNow() const { return terminal.Terminal().CurrentProfile().modem; }
 
+    TShape* Lamp(int n) const { return form->FindControl<TShape>(QStringLiteral("Mode%1").arg(n)); }
+    TLabel* Stage(const char* name) const { return form->FindControl<TLabel>(QString::fromLatin1(name)); }
     static bool Green(const TShape* lamp)
     {
         return lamp->BrushColor() == QColor(0, 128, 0) && lamp->BrushStyle() == Qt::DiagCrossPattern;

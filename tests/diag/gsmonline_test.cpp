@@ -23,8 +23,10 @@ protected:
     }
     std::vector<TLabel*> Stages() const
     {
-        return {form->GSMSt00, form->GSMSt01, form->GSMSt02, form->GSMSt03, form->GSMSt04, form->GSMSt05,
-                form->GSMSt06, form->GSMSt07, form->GSMSt08, form->GSMSt09, form->GSMSt10};
+        std::vector<TLabel*> stages;
+        for (int i = 0; i <= 10; ++i)
+            stages.push_back(form->FindControl<TLabel>(QStringLiteral("GSMSt%1").arg(i, 2, 10, QLatin1Char('0'))));
+        return stages;
     }
     // "B" bold, "U" underlined, "BU" both, "-" plain, for each stage label.
     std::string Looks() const
@@ -54,7 +56,7 @@ TEST_F(GsmOnline, LadderFollowsTheReport)
     EXPECT_EQ(form->GSMBarCurrent->Position(), 5);
     EXPECT_EQ(form->GSMBarMax->Position(), 8);
     EXPECT_EQ(form->Memo4->Lines().Count(), 6); // stages 0..5, each once, newest on top
-    EXPECT_EQ(form->Memo4->Lines().Strings(0), form->GSMSt05->Caption());
+    EXPECT_EQ(form->Memo4->Lines().Strings(0), Stage("GSMSt05")->Caption());
     EXPECT_EQ(LogCount("GSM: "), 6);
 
     Tick("GSMSTAGE=10,0,10,20,0;");
@@ -81,14 +83,14 @@ TEST_F(GsmOnline, ErrorsAreListedOnce)
     EXPECT_EQ(form->GSMBarCurrent->Position(), 11);
     EXPECT_EQ(form->GSMBarMax->Position(), 11);
     EXPECT_EQ(Looks(), "- - - - - - - - - - - ");
-    EXPECT_TRUE(form->GSMStERR->font().bold() && form->GSMStERR->font().underline());
-    EXPECT_EQ(form->GSMSt04->FontColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(Stage("GSMStERR")->font().bold() && Stage("GSMStERR")->font().underline());
+    EXPECT_EQ(Stage("GSMSt04")->FontColor(), QColor(255, 0, 0));
     EXPECT_EQ(form->Label475->Caption(), "Net is unregistered too long");
     ASSERT_EQ(form->Memo4->Lines().Count(), 2);
     EXPECT_EQ(form->Memo4->Lines().Strings(0), "Net is unregistered too long");
-    EXPECT_EQ(form->Memo4->Lines().Strings(1), form->GSMStERR->Caption());
+    EXPECT_EQ(form->Memo4->Lines().Strings(1), Stage("GSMStERR")->Caption());
     EXPECT_EQ(form->HistoryMemo->Lines().Strings(0), "GSM ERROR: 65545 (10009, Net is unregistered too long)");
-    EXPECT_EQ(form->HistoryMemo->Lines().Strings(1), "GSM: " + form->GSMStERR->Caption());
+    EXPECT_EQ(form->HistoryMemo->Lines().Strings(1), "GSM: " + Stage("GSMStERR")->Caption());
 
     const QString log = Log();
     Tick("GSMSTAGE=65545,0,65545,99,99;");
@@ -118,7 +120,7 @@ TEST_F(GsmOnline, QueryFollowsTheComboBoxes)
     form->ComboBoxModemSelect->SetItemIndex(1);
     form->TimerGSMTimer(nullptr);
     EXPECT_EQ(terminal.Sent(), (std::vector<std::string>{"GGSMSTAGE=0,1$", "GGSMSTAGE=0,0$", "GGSM2STAGE;"}));
-    EXPECT_TRUE(form->GSMSt00->font().bold()); // the modem is off: stage 0
+    EXPECT_TRUE(Stage("GSMSt00")->font().bold()); // the modem is off: stage 0
 }
 
 TEST_F(GsmOnline, FollowsTheModemAndStopsWithoutTerminal)

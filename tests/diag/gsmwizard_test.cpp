@@ -43,25 +43,25 @@ TEST_F(GsmWizard, RunsFromSwitchOffToTheCall)
     EXPECT_TRUE(Sent("WORKGSM=1,0;$"));
     EXPECT_TRUE(Log().contains("Power on: WORKGSM=1,0;"));
     EXPECT_TRUE(Log().contains("GSM modem is turned on"));
-    EXPECT_TRUE(Green(form->Mode1));
+    EXPECT_TRUE(Green(Lamp(1)));
     EXPECT_TRUE(form->GSMCheckPin->Enabled() && form->GSMEnterPin->Enabled() && form->ATTimeOut->Enabled());
     EXPECT_FALSE(form->GSMEnterConfig->Enabled());
 
     form->GSMCheckPinClick(nullptr);
     EXPECT_EQ(Newest(), "SIM PIN required");
-    EXPECT_TRUE(Red(form->Mode2) && Red(form->Mode3));
+    EXPECT_TRUE(Red(Lamp(2)) && Red(Lamp(3)));
     EXPECT_FALSE(form->GSMEnterConfig->Enabled());
 
     // the PIN, then the status step on its own: ready
     form->GSMEnterPinClick(nullptr);
     EXPECT_TRUE(Sent("GSMCOMMAND=4000,AT+CPIN=\"4921\"\r;$"));
     EXPECT_EQ(Newest(), "SIM READY");
-    EXPECT_TRUE(Green(form->Mode2) && Green(form->Mode3));
+    EXPECT_TRUE(Green(Lamp(2)) && Green(Lamp(3)));
     EXPECT_TRUE(form->GSMEnterConfig->Enabled());
 
     form->GSMEnterConfigClick(nullptr);
     EXPECT_EQ(Newest(), "Config entered");
-    EXPECT_TRUE(Green(form->Mode4));
+    EXPECT_TRUE(Green(Lamp(4)));
     EXPECT_TRUE(form->GSMCheckRegister->Enabled());
     const auto at = ModemNow().received;
     EXPECT_EQ(std::count_if(at.begin(), at.end(), [](const std::string& s) { return s == "AT#SHSSD=1"; }), 1);
@@ -72,25 +72,25 @@ TEST_F(GsmWizard, RunsFromSwitchOffToTheCall)
 
     form->GSMCheckGPRSClick(nullptr);
     EXPECT_EQ(Newest(), "GPRS attached");
-    EXPECT_TRUE(Green(form->Mode6) && form->GSMConnectGPRS->Enabled());
+    EXPECT_TRUE(Green(Lamp(6)) && form->GSMConnectGPRS->Enabled());
 
     form->GSMConnectGPRSClick(nullptr);
     EXPECT_TRUE(Sent("GSMCOMMAND=5000,AT+CGDCONT=1,\"IP\",\"fleet.apn\",\"0.0.0.0\",0,0\r;$"));
     EXPECT_TRUE(Sent("GSMCOMMAND=60000,AT#SGACT=1,1,\"fleet\",\"Zq7pass\"\r;$"));
     EXPECT_TRUE(Log().contains("Config entered, please wait..."));
     EXPECT_TRUE(Log().contains("Get IP: : 10.64.12.7"));
-    EXPECT_TRUE(Green(form->Mode7) && form->GSMConnectServer->Enabled());
+    EXPECT_TRUE(Green(Lamp(7)) && form->GSMConnectServer->Enabled());
 
     form->GSMConnectServerClick(nullptr);
     EXPECT_TRUE(Log().contains("Connecting to server 203.0.113.5 port 2225"));
     EXPECT_TRUE(Sent("GSMCOMMAND=40000,AT#SD=1,0,2225,\"203.0.113.5\"\r;$"));
     EXPECT_TRUE(Sent("GSMCOMMAND=2000,+++;$"));
     EXPECT_EQ(Newest(), "Connection established!");
-    EXPECT_TRUE(Green(form->Mode8) && form->GSMDisconnectServer->Enabled());
+    EXPECT_TRUE(Green(Lamp(8)) && form->GSMDisconnectServer->Enabled());
 
     form->GSMDisconnectServerClick(nullptr);
     EXPECT_EQ(Newest(), "Connection closed");
-    EXPECT_TRUE(Red(form->Mode8)); // a closed connection is not a passed step
+    EXPECT_TRUE(Red(Lamp(8))); // a closed connection is not a passed step
     EXPECT_TRUE(form->GSMConnectServer->Enabled() && form->GSMDisconnectServer->Enabled());
     EXPECT_FALSE(ModemNow().socketOpen);
 
@@ -98,7 +98,7 @@ TEST_F(GsmWizard, RunsFromSwitchOffToTheCall)
     EXPECT_TRUE(Sent("GSMCOMMAND=500,AT+FCLASS=8\r;"));
     EXPECT_TRUE(Sent("GSMCOMMAND=10000,ATD+79160000000\r;"));
     EXPECT_TRUE(Log().contains("Call started"));
-    EXPECT_TRUE(Green(form->Mode10));
+    EXPECT_TRUE(Green(Lamp(10)));
     EXPECT_TRUE(ModemNow().calling);
 
     // minutes of the steps' waits, spent on the virtual clock
@@ -108,10 +108,10 @@ TEST_F(GsmWizard, RunsFromSwitchOffToTheCall)
     ChangeModem([](TermSim::ModemScript& s) { s.callAnswers = false; });
     form->GSMCallNumberClick(nullptr);
     EXPECT_TRUE(Log().contains("NO CARRIER"));
-    EXPECT_TRUE(Green(form->Mode10));
+    EXPECT_TRUE(Green(Lamp(10)));
     form->GSMOffClick(nullptr);
-    for (TShape* lamp : {form->Mode1, form->Mode2, form->Mode4, form->Mode7, form->Mode10, form->Mode11})
-        EXPECT_TRUE(Red(lamp));
+    for (int lamp : {1, 2, 4, 7, 10, 11})
+        EXPECT_TRUE(Red(Lamp(lamp))) << lamp;
     EXPECT_FALSE(form->GSMCallNumber->Enabled());
     EXPECT_TRUE(form->GSMOn->Enabled());
 }
@@ -126,7 +126,7 @@ TEST_F(GsmWizard, SimFailuresStopAtThePinSteps)
         EXPECT_TRUE(Log().contains("Incorrect PIN!"));
     }
     EXPECT_EQ(Newest(), "SIM PUK required");
-    EXPECT_TRUE(Red(form->Mode2));
+    EXPECT_TRUE(Red(Lamp(2)));
     EXPECT_FALSE(form->GSMEnterConfig->Enabled());
     EXPECT_EQ(Log().count("Incorrect PIN!"), 3);
 
@@ -159,7 +159,7 @@ TEST_F(GsmWizard, NetworkAndServerFailuresNameTheirCause)
         form->GSMEnterConfigClick(nullptr);
         form->GSMCheckRegisterClick(nullptr);
         EXPECT_EQ(Newest(), c.line) << c.registration;
-        EXPECT_EQ(Green(form->Mode5), c.passes) << c.registration;
+        EXPECT_EQ(Green(Lamp(5)), c.passes) << c.registration;
         EXPECT_EQ(form->GSMCheckGPRS->Enabled(), c.passes) << c.registration;
         EXPECT_EQ(form->GSMCallNumber->Enabled(), c.passes) << c.registration;
     }
@@ -178,11 +178,11 @@ TEST_F(GsmWizard, NetworkAndServerFailuresNameTheirCause)
     form->GSMConnectGPRSClick(nullptr);
     form->GSMConnectGPRSClick(nullptr);
     EXPECT_EQ(Newest(), "GPRS is already connected");
-    EXPECT_TRUE(Green(form->Mode7));
+    EXPECT_TRUE(Green(Lamp(7)));
     form->GSMConnectServerClick(nullptr);
     EXPECT_EQ(Newest(), "Connection error!");
     EXPECT_TRUE(Log().contains("NO CARRIER")); // the reply's "< %s" line
-    EXPECT_TRUE(Red(form->Mode8));
+    EXPECT_TRUE(Red(Lamp(8)));
     EXPECT_FALSE(form->GSMDisconnectServer->Enabled());
     EXPECT_FALSE(Sent("GSMCOMMAND=2000,+++;$"));
 }
@@ -205,7 +205,7 @@ TEST_F(GsmWizard, SetupCommandsCountAsTheyShould)
     terminal.Terminal().ClearLog();
     form->GSMEnterConfigClick(nullptr);
     EXPECT_EQ(Newest(), "Error");
-    EXPECT_TRUE(Red(form->Mode4));
+    EXPECT_TRUE(Red(Lamp(4)));
     EXPECT_EQ(terminal.Sent().size(), 21u);
     EXPECT_EQ(terminal.Sent().back(), "GSMCOMMAND=200,AT#SHSSD=1\r;$");
 }
@@ -221,7 +221,7 @@ TEST_F(GsmWizard, TerminalAbsentOrSilent)
     EXPECT_FALSE(form->GSMOn->Enabled());
     EXPECT_FALSE(form->GSMCheckRegister->Enabled());
     EXPECT_TRUE(form->GSMOff->Enabled());
-    EXPECT_TRUE(Red(form->Mode1) && Red(form->Mode11));
+    EXPECT_TRUE(Red(Lamp(1)) && Red(Lamp(11)));
 
     // a switch-off answer that is no record, then a modem that says nothing
     Attach(Modem());
@@ -248,7 +248,7 @@ TEST_F(GsmWizard, UnsendableValuesAreRefusedWhole)
     form->GSMConnectGPRSClick(nullptr);
     EXPECT_TRUE(Newest().startsWith("Field APN holds the character \""));
     EXPECT_TRUE(terminal.Sent().empty());
-    EXPECT_TRUE(Red(form->Mode7));
+    EXPECT_TRUE(Red(Lamp(7)));
 
     form->GSMCallNum->SetText(QString(120, QLatin1Char('7')));
     form->GSMCallNumberClick(nullptr);
