@@ -440,8 +440,11 @@ void TGpsConfForm::GSMConnectGPRSClick(TObject*)
     if (!step.Modem(60000, "AT#SGACT=1,1,\"" + user + "\",\"" + password + "\""))
         return;
     step.LogReply();
-    if (const char* at = std::strstr(step.Answer(), "#SGACT")) {
-        LogBilingual("GPRS Подключен, IP адрес устройства %s", "Get IP: %s", Shown(at + 6));
+    if (step.Has("#SGACT")) {
+        // Cut from the masked answer: an echo of the command holds the login.
+        const std::string shown = MaskSecrets(step.Answer());
+        LogBilingual("GPRS Подключен, IP адрес устройства %s", "Get IP: %s",
+                     FromAnsi(shown.substr(shown.find("#SGACT") + 6)));
         Green(Lamp(*this, 7));
         GSMConnectServer->SetEnabled(true);
     } else if (step.Has("CME ERROR: 553")) {
