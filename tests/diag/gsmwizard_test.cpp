@@ -307,20 +307,18 @@ TEST_F(GsmWizard, StoredMirrorTextsComeFromTheSettingsFile)
 {
     EXPECT_EQ(form->GSMPortText->Text(), "2225");
     terminal.Detach();
-    form.reset();
-    form = std::make_unique<TGpsConfForm>();
-    EXPECT_EQ(form->GSMPinText->Text(), "0624");
-    EXPECT_EQ(form->qzrtyu->Text(), "fjvw");
-    EXPECT_EQ(form->hjkxcv->Text(), "fjvw");
+    // a window built anew shows the stored texts until its first mirror update
+    const auto storedTexts = [this] {
+        form.reset();
+        form = std::make_unique<TGpsConfForm>();
+        return QStringList{form->GSMPinText->Text(), form->qzrtyu->Text(), form->hjkxcv->Text()};
+    };
+    EXPECT_EQ(storedTexts(), (QStringList{"0624", "fjvw", "fjvw"}));
     {
         TIniFile ini(SettingsFilePath());
         ini.WriteString("MISC", "GsmCheckPin", "1357");
         ini.WriteString("MISC", "GsmCheckPassword", "bench");
         ini.UpdateFile();
     }
-    form.reset();
-    form = std::make_unique<TGpsConfForm>();
-    EXPECT_EQ(form->GSMPinText->Text(), "1357");
-    EXPECT_EQ(form->hjkxcv->Text(), "bench");
-    EXPECT_EQ(form->qzrtyu->Text(), "fjvw");
+    EXPECT_EQ(storedTexts(), (QStringList{"1357", "fjvw", "bench"}));
 }
