@@ -128,4 +128,5 @@ void BindPageExtras(TGpsConfForm& form)
     BindReprogrammingTools(form);
     BindSensorDrag(form);
     PrepareCardBrowser(form);
+    PrepareGsmCheckPage(form);
 }

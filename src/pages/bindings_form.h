@@ -46,6 +46,8 @@ void BindReprogrammingTools(TGpsConfForm& form);
 void BindSensorDrag(TGpsConfForm& form);
 // The memory-card list: read-only whole lines, the Enter key opens the selected one.
 void PrepareCardBrowser(TGpsConfForm& form);
+// The GSM check page's lamps, round and red, and its mirrors' stored texts.
+void PrepareGsmCheckPage(TGpsConfForm& form);
 
 extern const TEventTable SimpleViewEvents;
 extern const TEventTable CanJ1939Events;

@@ -65,10 +65,10 @@ protected:
         FSentBefore = terminal.Sent().size();
         form->TelitInitClick(nullptr);
     }
-    TermSim::ModemProgramming Modem() const { return terminal.Terminal().CurrentProfile().modem; }
+    TermSim::ModemProgramming Modem() const { return terminal.Terminal().CurrentProfile().modemProgramming; }
     void SetModem(const std::function<void(TermSim::ModemProgramming&)>& change)
     {
-        terminal.Terminal().UpdateProfile([&](TermSim::Profile& p) { change(p.modem); });
+        terminal.Terminal().UpdateProfile([&](TermSim::Profile& p) { change(p.modemProgramming); });
     }
     // Frames sent since the last run began.
     int Frames() const

@@ -5,6 +5,7 @@
 #include "termsim/livecan.h"
 #include "termsim/livevehicle.h"
 #include "termsim/storage.h"
+#include "termsim/modem.h"
 
 #include <algorithm>
 #include <charconv>
@@ -486,6 +487,13 @@ const CommandRow kCommands[] = {
     {Match::Exact, "GMODBUSLSS;", QueryModbusLevels},
     {Match::Exact, "GMODBUSSENS;", QueryModbusSensors},
     {Match::Exact, "GMODBUSDRVS;", QueryModbusReaders},
+    // the GSM modem: power, start-up, pass-through, stages, out-of-turn sending
+    {Match::Prefix, "WORKGSM=", ModemPower},
+    {Match::Exact, "TOGLEBUTTON;", ModemStart},
+    {Match::Prefix, "GSMCOMMAND=", ModemPassThrough},
+    {Match::Prefix, "GGSMSTAGE", ModemStage},
+    {Match::Exact, "GGSM2STAGE;", ModemStage},
+    {Match::Exact, "DATASEND", ModemDataSend},
     {Match::Query, "", QueryStored},
     // setters with an effect of their own, then every other record
     {Match::Prefix, "EELOCK=", LockSettings},

@@ -32,7 +32,7 @@ bool FrameHeader(std::string_view frame, int& sequence, int& length, size_t& dat
 
 std::optional<std::string> ModemEnter(Profile& profile, std::string_view)
 {
-    ModemProgramming& m = profile.modem;
+    ModemProgramming& m = profile.modemProgramming;
     if (m.enterAnswer != 1 && m.enterAnswer != 2)
         return std::string("TELITENTER=0;");
     m.active = true;
@@ -49,7 +49,7 @@ std::optional<std::string> ModemEnter(Profile& profile, std::string_view)
 
 std::optional<std::string> ModemFrame(Profile& profile, std::string_view frame)
 {
-    ModemProgramming& m = profile.modem;
+    ModemProgramming& m = profile.modemProgramming;
     int sequence = 0;
     int length = 0;
     size_t dataAt = 0;
@@ -72,7 +72,7 @@ std::optional<std::string> ModemFrame(Profile& profile, std::string_view frame)
 
 std::optional<std::string> ModemWait(Profile& profile, std::string_view)
 {
-    ModemProgramming& m = profile.modem;
+    ModemProgramming& m = profile.modemProgramming;
     if (!m.active || m.waitSilent)
         return std::nullopt;
     if (m.waitFatal)

@@ -25,9 +25,10 @@
 // Blank lines and lines beginning with "#" are ignored.
 #pragma once
 
-#include "termsim/livevehicle.h"
-#include "termsim/modemprog.h"
 #include "termsim/livesensors.h"
+#include "termsim/livevehicle.h"
+#include "termsim/modem.h"
+#include "termsim/modemprog.h"
 #include "termsim/settings_store.h"
 #include "termsim/storage.h"
 
@@ -112,11 +113,13 @@ struct Profile {
     // Tachograph, passenger counters, fuel dispensers.
     VehicleSide vehicle;
     // The modem's programming mode.
-    ModemProgramming modem;
+    ModemProgramming modemProgramming;
     // Wi-Fi, RS-485 fuel-level, Bluetooth and 1-Wire sensors.
     LiveSensors sensors;
     // Flash, memory card and cameras.
     Storage storage;
+    // The GSM modem behind "WORKGSM=", "TOGLEBUTTON" and "GSMCOMMAND=".
+    Modem modem;
 };
 
 // Reads a CAN script: one frame a line, "<id> <A> <B>" in hexadecimal; a line

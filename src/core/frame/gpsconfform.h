@@ -885,6 +885,28 @@ public:
     void TimerZapravTimer(TObject* sender);
     // What those three checks keep between ticks, made at their first tick.
     std::shared_ptr<TVehicleCheckState> FVehicleChecks;
+    // The GSM ONLINE monitor: start/stop, one poll, the error memory and the
+    // out-of-turn transmission.
+    void StartStopGSMClick(TObject* sender);
+    void TimerGSMTimer(TObject* sender);
+    void ForceGSMClick(TObject* sender);
+    void ReportGsmError(uint32_t code);
+    void ShowLastGsmError(uint32_t code);
+    // The GSM check wizard: one handler per step, in the order of the steps;
+    // the SIM choice that refreshes the mirrors; one set-up command.
+    void GSMOffClick(TObject* sender);
+    void GSMOnClick(TObject* sender);
+    void GSMCheckPinClick(TObject* sender);
+    void GSMEnterPinClick(TObject* sender);
+    void GSMEnterConfigClick(TObject* sender);
+    void GSMCheckRegisterClick(TObject* sender);
+    void GSMCheckGPRSClick(TObject* sender);
+    void GSMConnectGPRSClick(TObject* sender);
+    void GSMConnectServerClick(TObject* sender);
+    void GSMDisconnectServerClick(TObject* sender);
+    void GSMCallNumberClick(TObject* sender);
+    void SIMComboBoxChange(TObject* sender);
+    bool SendModemSetupCommand(const std::string& atText);
     // What the J1939 check keeps between ticks (zero at start; only it
     // reads them): the two table layouts and two values of its own.
     uint8_t CanParamsLive[282] = {};

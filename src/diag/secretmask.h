@@ -1,0 +1,15 @@
+// Lines that carry what the terminal or its modem said, or what the engineer
+// typed for them, can hold a PIN or a password: they are masked before they
+// reach any log.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The text with every secret it holds shown as one "*": the values of
+// PASSWORD=, PIN=, SIM2PIN=, MODEM2PIN=, WIFIKEY= and APNPWD=, the third
+// quoted field of an APN record, the password field of an NTRIP record, the
+// 8 characters after the level of a protection answer that follows
+// "GSM_GET_SPASSWORD", the arguments of AT+CPIN= and the user and password
+// of AT#SGACT=.
+std::string MaskSecrets(std::string_view text);

@@ -1,0 +1,31 @@
+// Secrets in log lines of the modem checks and consoles show as "*".
+#include "diag/secretmask.h"
+
+#include <gtest/gtest.h>
+
+TEST(SecretMask, EverySecretShowsAsAStar)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"PASSWORD=Tq8Wx2Lm;", "PASSWORD=*;"},
+        {"GSMCOMMAND=PIN=4921;SIM2PIN=1234;$", "GSMCOMMAND=PIN=*;SIM2PIN=*;$"},
+        {"MODEM2PIN=0000\r\nWIFIKEY=abcde", "MODEM2PIN=*\r\nWIFIKEY=*"},
+        {"APNFULL=\"fleet.apn\",\"fleet\",\"Zq7pass\";", "APNFULL=\"fleet.apn\",\"fleet\",\"*\";"},
+        {"MODEM2APN=\"a\",\"\",\"p,w\";", "MODEM2APN=\"a\",\"\",\"*\";"},
+        {"NTRIP=2,caster.example,2101,rover,s3cret;", "NTRIP=2,caster.example,2101,rover,*;"},
+        {"AT+CPIN=\"4921\"\r\r\nOK", "AT+CPIN=\"*\"\r\r\nOK"},
+        {"AT+CPIN=\"12345678\",\"4921\"", "AT+CPIN=\"*\",\"*\""},
+        {"AT#SGACT=1,1,\"fleet\",\"Zq7pass\"\r\r\n+CME ERROR: 555", "AT#SGACT=1,1,\"*\",\"*\"\r\r\n+CME ERROR: 555"},
+        {"GSM_GET_SPASSWORD$ 2abcdefgh", "GSM_GET_SPASSWORD$ 2*"},
+        // what carries no secret stays as it was
+        {"#SGACT: 10.64.12.7\r\nOK", "#SGACT: 10.64.12.7\r\nOK"},
+        {"+CPIN: SIM PIN", "+CPIN: SIM PIN"},
+        {"AT+CREG?", "AT+CREG?"},
+        {"PIN=", "PIN="},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MaskSecrets(c.in), c.out) << c.in;
+}
