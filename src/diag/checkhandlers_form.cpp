@@ -2,11 +2,6 @@
 // themselves come with the live diagnostics.
 #include "core/frame/gpsconfform.h"
 
-void TGpsConfForm::WorkBoxClick(TObject*)
-{
-    LogBilingual("Проверка входов и выходов пока не выполняется", "The input and output check is not built yet");
-}
-
 void TGpsConfForm::Button81Click(TObject*)
 {
     LogBilingual("Поиск устройств Bluetooth пока не выполняется", "The Bluetooth scan is not built yet");
@@ -25,17 +20,4 @@ void TGpsConfForm::Button54Click(TObject*)
 void TGpsConfForm::ReadSBINClick(TObject*)
 {
     LogBilingual("Чтение файлов .sbin пока не выполняется", "Reading .sbin files is not built yet");
-}
-
-// The accelerometer check: its timer and button; the check's log file is
-// opened and closed here once the check is built.
-void TGpsConfForm::ButtonStartAxelClick(TObject*)
-{
-    if (TimerAccel->Enabled()) {
-        TimerAccel->SetEnabled(false);
-        ButtonStartAxel->SetCaption(TranslateText(QStringLiteral("Начать проверку")));
-    } else {
-        TimerAccel->SetEnabled(true);
-        ButtonStartAxel->SetCaption(TranslateText(QStringLiteral("Остановить проверку")));
-    }
 }

@@ -2,6 +2,7 @@
 
 #include "termsim/framing.h"
 #include "termsim/legacy.h"
+#include "termsim/iobench.h"
 #include "termsim/livecan.h"
 
 #include <algorithm>
@@ -38,13 +39,6 @@ std::optional<std::string> StoredRecord(const Profile& profile, std::string_view
 }
 
 // --- identity and discovery ------------------------------------------------------
-
-// Nine values of the I/O test: supply, inputs 1-2, analog 1-2, counters 1-2,
-// backup battery, inputs 3-4. Discovery only checks that nine numbers come.
-std::optional<std::string> DeviceTest(Profile&, std::string_view)
-{
-    return std::string("780,0,0,0,0,0,0,850,0;");
-}
 
 std::optional<std::string> ReadVersion(Profile& profile, std::string_view)
 {
@@ -419,6 +413,14 @@ const CommandRow kCommands[] = {
     {Match::Exact, "FL_READ_VERSION", ReadVersion},
     {Match::Exact, "GSM_GET_SPASSWORD", ProtectionQuery},
     {Match::Exact, "ERS_MNT_QWA_LIK_VUF", MemoryRepair},
+    // the bench: inputs and outputs, fix, clock, accelerometer, modem console
+    {Match::Exact, "ADD_TEST", AddTest},
+    {Match::Exact, "GPOINT=0;", QueryPoint},
+    {Match::Exact, "GTIMER", QueryClock},
+    {Match::Prefix, "TIMER=", SetClock},
+    {Match::Exact, "GACCELERATE", QueryAccel},
+    {Match::Prefix, "GSMCOMMAND=", ModemPassThrough},
+    {Match::Exact, "GVERSION;", ConsoleVersion},
     // protection state of the read handshake and the unlock for this connection
     {Match::Exact, "GSUPERPASSWORD", ProtectionState},
     {Match::Prefix, "ENTERSPASSWORD=", EnterPassword},

@@ -25,6 +25,7 @@
 // Blank lines and lines beginning with "#" are ignored.
 #pragma once
 
+#include "termsim/iobench.h"
 #include "termsim/settings_store.h"
 
 #include <cstdint>
@@ -105,6 +106,8 @@ struct Profile {
     size_t canPoll = 0;
     std::string canVin;
     std::string canCin;
+    // Inputs, outputs, fix, clock and accelerometer of the bench tests.
+    IoBench bench;
 };
 
 // Reads a CAN script: one frame a line, "<id> <A> <B>" in hexadecimal; a line
