@@ -14,6 +14,7 @@ protected:
     void SetUp() override
     {
         DiagTest::SetUp();
+        QFile::remove(ProgramPath("ACCEL"));
         QDir(ProgramPath("ACCEL")).removeRecursively();
         TermSim::Profile p;
         p.serial = "0250004";
@@ -120,4 +121,16 @@ TEST_F(AccelCheck, LostTerminalEndsTheRun)
     EXPECT_TRUE(Log().startsWith("Device is not connected"));
     // the log was closed whole: its one line is on disk
     EXPECT_EQ(Lines(LogFiles().first()).size(), 1);
+}
+
+TEST_F(AccelCheck, UnopenableLogRunsWithout)
+{
+    // a file where the folder should be: no log can be opened there
+    WriteFile("ACCEL", "not a folder");
+    form->WriteAccelLog->SetChecked(true);
+    form->ButtonStartAxelClick(nullptr);
+    EXPECT_TRUE(form->TimerAccel->Enabled());
+    EXPECT_TRUE(Log().startsWith("Unable to open file " + ProgramPath("ACCEL") + "/0250004-"));
+    form->TimerAccelTimer(nullptr);
+    EXPECT_EQ(form->LabelA1->Caption(), "7");
 }
