@@ -51,7 +51,7 @@ TEST_F(AccelCheck, ReadingsPicturesAndLog)
     EXPECT_EQ(form->ButtonStartAxel->Caption(), form->TranslateText(QStringLiteral("Остановить проверку")));
     ASSERT_EQ(LogFiles().size(), 1);
     const QString file = LogFiles().first();
-    EXPECT_TRUE(QRegularExpression("^0250004-\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.txt$").match(file).hasMatch()) << file;
+    EXPECT_TRUE(QRegularExpression("^0250004-\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.txt$").match(file).hasMatch()) << file.toStdString();
 
     form->TimerAccelTimer(nullptr);
     EXPECT_EQ(terminal.Sent().back(), "GACCELERATE$");

@@ -173,7 +173,7 @@ TEST_F(IoTestCheck, WithoutTerminalTicksThePcClockStamps)
     clock.Advance(10000);
     Ticks(2);
     form->Timer8Timer(nullptr);
-    EXPECT_TRUE(Caption("freq_1").startsWith(QLatin1Char('~'))) << Caption("freq_1");
+    EXPECT_TRUE(Caption("freq_1").startsWith(QLatin1Char('~'))) << Caption("freq_1").toStdString();
     EXPECT_EQ(Caption("freq_3").left(1), "=");
 }
 
