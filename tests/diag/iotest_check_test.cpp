@@ -87,7 +87,7 @@ TEST_F(IoTestCheck, TicksShowValuesAndTellOutputs)
 
     EXPECT_EQ(form->VoltagePanel->Caption(), "400 (~14.0 V)");
     EXPECT_EQ(form->AinPanel1->Caption(), "512 (5.0 V)");
-    EXPECT_EQ(form->AinPanel2->Caption(), "100 (2.3 V)");
+    EXPECT_EQ(form->AinPanel2->Caption(), "100 (2.4 V)"); // 2.3451 to three digits, then one decimal
     EXPECT_EQ(form->AkkPanel->Caption(), "400 (~9.3 V)");
     EXPECT_EQ(form->VoltageBar->Position(), 400);
     // the stored multipliers "0,035" and "0,0098" count on any desktop
