@@ -102,7 +102,7 @@ void MaskApnRecords(std::string& text)
 }
 
 // "GSM_GET_SPASSWORD" followed by its answer: the level digit and 8 password characters.
-void MaskProtectionAnswer(std::string& text)
+void MaskProtectionAnswers(std::string& text)
 {
     static constexpr std::string_view kQuery = "GSM_GET_SPASSWORD";
     for (size_t at = text.find(kQuery); at != std::string::npos; at = text.find(kQuery, at + 1)) {
@@ -129,6 +129,14 @@ std::string MaskSecrets(std::string_view in)
     MaskListField(text, "NTRIP=", {4});
     MaskListField(text, "AT+CPIN=", {0, 1});
     MaskListField(text, "#SGACT=", {2, 3});
-    MaskProtectionAnswer(text);
+    MaskListField(text, "GSM_SET_APN,", {2});
+    MaskProtectionAnswers(text);
     return text;
+}
+
+std::string MaskProtectionAnswer(std::string_view answer)
+{
+    if (answer.empty())
+        return {};
+    return std::string(1, answer.front()) + (answer.size() > 1 ? "*" : "");
 }

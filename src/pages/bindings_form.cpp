@@ -110,7 +110,7 @@ std::span<const TEventTable* const> PageEventTables()
         &SimpleViewEvents, &GsmSim2Events,    &RecordingEvents, &GroupingEvents, &InterlockEvents, &CanIrmaEvents, &ResetEvents,       &ServerEvents,      &Inputs14Events,
         &Inputs58Events,   &AnalogInputsEvents, &RpmHighzInputEvents, &RpmHighzComposerEvents, &VoiceEvents, &OneWireKeysEvents,
         &OneWireTemperatureEvents, &ModbusTemperatureEvents, &ComplexEventsEvents, &BluetoothEvents,
-        &Rs485Events,      &ModbusEvents,     &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &Rs232IridiumEvents, &Rs4852GonetsEvents, &DrivingEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckIoRpmLinkEvents, &CheckGsmEvents,     &CheckGpsEvents,
+        &Rs485Events,      &ModbusEvents,     &ModbusStrunaEvents, &Rs232Events, &Rs232IglaEvents, &Rs232IridiumEvents, &Rs4852GonetsEvents, &DrivingEvents, &ModesEvents,      &SecurityEvents,   &ProgramSettingsEvents, &CheckIoEvents, &CheckIoRpmLinkEvents, &CheckGsmEvents,     &CheckGpsEvents, &IoChecksEvents,
         &AccelerometerEvents, &AboutEvents, &GsmSim1Events, &RoamingEvents, &ControlPointsEvents, &MiscEvents,
         &CanSetupMainEvents, &CanStatesEvents, &CanCustomEvents, &CamerasEvents, &Modem2Events, &VehicleDataEvents,
         &DatabaseListEvents, &CanJ1939Events, &CanToolsEvents, &CanTuneEvents, &VehicleChecksEvents, &SensorCheckEvents,
@@ -129,4 +129,5 @@ void BindPageExtras(TGpsConfForm& form)
     BindSensorDrag(form);
     PrepareCardBrowser(form);
     PrepareGsmCheckPage(form);
+    BindOutputLamps(form);
 }

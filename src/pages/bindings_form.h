@@ -32,6 +32,8 @@ std::span<const TEventTable* const> PageEventTables();
 // the two record-kind lists (events that carry more than a sender), and the
 // cover panel of the IRMA page, which stays as large as the page it lies on.
 void BindPageExtras(TGpsConfForm& form);
+// The output lamps of the input and output test toggle their boxes when pressed.
+void BindOutputLamps(TGpsConfForm& form);
 void BindRecordKindDrag(TGpsConfForm& form);
 void KeepIrmaCoverSized(TGpsConfForm& form);
 // The device-record list's keys and its line drawing.
@@ -90,6 +92,7 @@ extern const TEventTable CheckIoEvents;
 extern const TEventTable CheckIoRpmLinkEvents;
 extern const TEventTable CheckGsmEvents;
 extern const TEventTable CheckGpsEvents;
+extern const TEventTable IoChecksEvents;
 extern const TEventTable AccelerometerEvents;
 extern const TEventTable AboutEvents;
 extern const TEventTable GsmSim1Events;

@@ -20,6 +20,9 @@ TEST(SecretMask, EverySecretShowsAsAStar)
         {"AT+CPIN=\"12345678\",\"4921\"", "AT+CPIN=\"*\",\"*\""},
         {"AT#SGACT=1,1,\"fleet\",\"Zq7pass\"\r\r\n+CME ERROR: 555", "AT#SGACT=1,1,\"*\",\"*\"\r\r\n+CME ERROR: 555"},
         {"GSM_GET_SPASSWORD$ 2abcdefgh", "GSM_GET_SPASSWORD$ 2*"},
+        {"ENTERSPASSWORD=abcdefgh;", "ENTERSPASSWORD=*;"},
+        {"PIN=1234,1;$", "PIN=*;$"},
+        {"GSM_SET_APN,\"a\",\"u\",\"pass\"$", "GSM_SET_APN,\"a\",\"u\",\"*\"$"},
         // what carries no secret stays as it was
         {"#SGACT: 10.64.12.7\r\nOK", "#SGACT: 10.64.12.7\r\nOK"},
         {"+CPIN: SIM PIN", "+CPIN: SIM PIN"},
@@ -28,4 +31,5 @@ TEST(SecretMask, EverySecretShowsAsAStar)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MaskSecrets(c.in), c.out) << c.in;
+    EXPECT_EQ(MaskProtectionAnswer("2abcdefgh"), "2*");
 }

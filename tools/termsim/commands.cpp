@@ -2,6 +2,7 @@
 
 #include "termsim/framing.h"
 #include "termsim/legacy.h"
+#include "termsim/iobench.h"
 #include "termsim/livecan.h"
 #include "termsim/livevehicle.h"
 #include "termsim/storage.h"
@@ -41,13 +42,6 @@ std::optional<std::string> StoredRecord(const Profile& profile, std::string_view
 }
 
 // --- identity and discovery ------------------------------------------------------
-
-// Nine values of the I/O test: supply, inputs 1-2, analog 1-2, counters 1-2,
-// backup battery, inputs 3-4. Discovery only checks that nine numbers come.
-std::optional<std::string> DeviceTest(Profile&, std::string_view)
-{
-    return std::string("780,0,0,0,0,0,0,850,0;");
-}
 
 std::optional<std::string> ReadVersion(Profile& profile, std::string_view)
 {
@@ -432,6 +426,13 @@ const CommandRow kCommands[] = {
     {Match::Exact, "FORMATSD;", CardFormat},
     {Match::Prefix, "CAMERASET=", CameraSet},
     {Match::Prefix, "PHOTOMAKE=", CameraShotCommand},
+    // the bench: inputs and outputs, fix, clock, accelerometer, command console
+    {Match::Exact, "ADD_TEST", AddTest},
+    {Match::Exact, "GPOINT=0;", QueryPoint},
+    {Match::Exact, "GTIMER", QueryClock},
+    {Match::Prefix, "TIMER=", SetClock},
+    {Match::Exact, "GACCELERATE", QueryAccel},
+    {Match::Exact, "GVERSION;", ConsoleVersion},
     // protection state of the read handshake and the unlock for this connection
     {Match::Exact, "GSUPERPASSWORD", ProtectionState},
     {Match::Prefix, "ENTERSPASSWORD=", EnterPassword},

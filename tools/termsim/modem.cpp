@@ -95,6 +95,8 @@ std::string Modem::At(std::string_view text)
     }
     if (text == "AT")
         return reply(Ok());
+    if (text == "AT+CSQ")
+        return reply(Ok("+CSQ: " + std::to_string(script.signal) + ",0"));
     if (text == "ATE0") {
         echo = false;
         return Ok();

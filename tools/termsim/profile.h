@@ -29,6 +29,7 @@
 #include "termsim/livevehicle.h"
 #include "termsim/modem.h"
 #include "termsim/modemprog.h"
+#include "termsim/iobench.h"
 #include "termsim/settings_store.h"
 #include "termsim/storage.h"
 
@@ -120,6 +121,8 @@ struct Profile {
     Storage storage;
     // The GSM modem behind "WORKGSM=", "TOGLEBUTTON" and "GSMCOMMAND=".
     Modem modem;
+    // Inputs, outputs, fix, clock and accelerometer of the bench tests.
+    IoBench bench;
 };
 
 // Reads a CAN script: one frame a line, "<id> <A> <B>" in hexadecimal; a line

@@ -809,6 +809,27 @@ public:
     void ButtonStartAxelClick(TObject* sender);
     // The terminal's flash: camera shots into "CAM", record pages into "Data".
     void Button38Click(TObject* sender);
+    // The input and output test: start button, tick, frequency tick, outputs.
+    void ProgramClick(TObject* sender);
+    void ButtonWorkClick(TObject* sender);
+    void Timer8Timer(TObject* sender);
+    void OutBoxClick(TObject* sender);
+    void OutBox2Click(TObject* sender);
+    void OutShapeMouseDown(TObject* sender);
+    void OutShape2MouseDown(TObject* sender);
+    // Antenna, position and the terminal's clock.
+    void Button59Click(TObject* sender);
+    void Button58Click(TObject* sender);
+    void maplabelClick(TObject* sender);
+    void GETTIMERClick(TObject* sender);
+    void SETTIMERClick(TObject* sender);
+    // The accelerometer's tick.
+    void TimerAccelTimer(TObject* sender);
+    // The AT console, the command console and its repeat.
+    void ATButtonClick(TObject* sender);
+    void GSMCommandClick(TObject* sender);
+    void Button25Click(TObject* sender);
+    void Button54Click(TObject* sender);
     void ReadSBINClick(TObject* sender);
     // The memory-card browser: listing, moving through folders, copies into
     // "SD", the card test and the format.

@@ -1,0 +1,57 @@
+// Pictures of the input and output test and the accelerometer page while
+// their checks run against the simulated terminal. Only when a folder is
+// named.
+#include "common/pageshot.h"
+#include "diag_fixture.h"
+
+namespace {
+
+class IoLiveShots : public DiagTest {};
+
+TEST_F(IoLiveShots, Screenshots)
+{
+    const QString folder = PageShotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
+    form->resize(1280, 700);
+    form->show();
+    TermSim::Profile p;
+    p.serial = "0250006";
+    p.bench.power = 400;
+    p.bench.ain1 = 512;
+    p.bench.ain2 = 300;
+    p.bench.reserve = 420;
+    p.bench.inputs = {1, 0, 1, 0, 0, 1, 0, 0};
+    p.bench.counterSteps = {10, 0, 5, 0, 20, 0, 0, 40};
+    p.bench.tickStep = 200;
+    p.bench.engineSpeed100 = 152000;
+    p.bench.accelSamples = {{12, -40, 70}};
+    Attach(p);
+    form->FFirmwareNumber = 1284;
+
+    for (int language : {0, 1}) {
+        language == 0 ? form->N5Click(nullptr) : form->English1Click(nullptr);
+        const char* tag = language == 0 ? "ru" : "en";
+        form->PageControl1->setCurrentWidget(form->TabSheet39);
+        form->OutBox->SetChecked(true);
+        if (!form->WorkBox->Checked())
+            form->ProgramClick(nullptr);
+        for (int i = 0; i < 10; ++i) {
+            form->ButtonWorkClick(nullptr);
+            if (i % 5 == 4)
+                form->Timer8Timer(nullptr);
+        }
+        EXPECT_TRUE(SavePageShot(*form, "TabSheet39", folder, QStringLiteral("TabSheet39_running_%1").arg(tag)));
+
+        form->PageControl1->setCurrentWidget(form->TabSheet42);
+        if (!form->TimerAccel->Enabled())
+            form->ButtonStartAxelClick(nullptr);
+        form->TimerAccelTimer(nullptr);
+        EXPECT_TRUE(SavePageShot(*form, "TabSheet42", folder, QStringLiteral("TabSheet42_running_%1").arg(tag)));
+    }
+    form->WorkBox->SetChecked(false);
+    if (form->TimerAccel->Enabled())
+        form->ButtonStartAxelClick(nullptr);
+}
+
+} // namespace
