@@ -140,7 +140,8 @@ TEST_F(SettingsFile, ClearLegacyPasswordIsReadAndRewrittenProtected)
 
 TEST_F(SettingsFile, WindowWritesAtExitAndRestoresAtNextStart)
 {
-    WriteFile(SettingsFilePath(), "[MISC]\r\nUnRead=2\r\n[FORM]\r\nClientWidth=900\r\nClientHeight=600\r\n"
+    WriteFile(SettingsFilePath(), "[MISC]\r\nUnRead=2\r\nAutoCheckUpdates=0\r\nCheckFirmware=0\r\n[FORM]\r\n"
+                                  "ClientWidth=900\r\nClientHeight=600\r\n"
                                   "[SECURE]\r\nSuperPass=Legacy99\r\n");
     {
         TGpsConfForm form;

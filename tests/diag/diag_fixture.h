@@ -21,6 +21,9 @@ protected:
         // start-up, as when the window is shown (the grids get their titles)
         form->FormShow();
         form->FLanguage = 1;
+        // Boxes of the start-up (no driver library beside the test program)
+        // are not the checks' own.
+        dialogs->Calls.clear();
         QDir(ProgramPath("CAN")).removeRecursively();
     }
     void TearDown() override

@@ -122,7 +122,7 @@ TEST_F(VehicleChecks, TachographShowsConvertsAndLogs)
 TEST_F(VehicleChecks, TachographNavigation)
 {
     for (int language : {0, 1}) {
-        language == 0 ? form->N5Click(nullptr) : form->English1Click(nullptr);
+        language == 0 ? form->N5->Click() : form->English1->Click();
         form->Button65Click(nullptr);
         EXPECT_EQ(form->PageControl1->ActivePage()->Caption(), form->TranslateText(QStringLiteral("Расширения CAN")));
         form->Button66Click(nullptr);
@@ -215,7 +215,7 @@ TEST_F(VehicleChecks, PassengerFlowNavigationAndMirror)
 {
     // each button opens the page whose caption it bears, in either language
     for (int language : {0, 1}) {
-        language == 0 ? form->N5Click(nullptr) : form->English1Click(nullptr);
+        language == 0 ? form->N5->Click() : form->English1->Click();
         for (TButton* button : {form->Button73, form->Button74, form->Button75, form->Button76}) {
             form->SwitchToPanel(QStringLiteral("Тахограф"));
             button->Click();

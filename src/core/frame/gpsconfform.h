@@ -809,6 +809,7 @@ public:
     void ButtonStartAxelClick(TObject* sender);
     // The terminal's flash: camera shots into "CAM", record pages into "Data".
     void Button38Click(TObject* sender);
+    void ReadSBINClick(TObject* sender);
     // The input and output test: start button, tick, frequency tick, outputs.
     void ProgramClick(TObject* sender);
     void ButtonWorkClick(TObject* sender);
@@ -829,8 +830,6 @@ public:
     void ATButtonClick(TObject* sender);
     void GSMCommandClick(TObject* sender);
     void Button25Click(TObject* sender);
-    void Button54Click(TObject* sender);
-    void ReadSBINClick(TObject* sender);
     // The memory-card browser: listing, moving through folders, copies into
     // "SD", the card test and the format.
     void Button54Click(TObject* sender);
