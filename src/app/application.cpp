@@ -7,6 +7,7 @@
 #include "server/commanddialog_form.h"
 #include "server/serverwindow_form.h"
 #include "server/serverwindows_form.h"
+#include "server/updates.h"
 #include "vcl/dialogs.h"
 
 #include <QApplication>
@@ -125,6 +126,8 @@ int RunApplication(int argc, char** argv)
         EndProgramWhenClosed(form);
         form.show();
         app.exec();
+        // The update server's waits are 30 s at most.
+        FinishUpdateThreads(35000);
     } catch (...) {
         FlushLogBuffer();
         ShowEscapedException(std::current_exception());

@@ -7,10 +7,16 @@
 #include "vcl/dialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
 
+#include <atomic>
+
 namespace {
+
+// Set while the program ends: the threads then leave the window alone.
+std::atomic<bool> ProgramEnding{false};
 
 class TFormUpdateHost : public TUpdateHost {
 public:
@@ -71,9 +77,11 @@ private:
     void OnForm(F&& action)
     {
         const auto run = [this, &action] {
-            if (FForm)
+            if (FForm && !ProgramEnding)
                 action(*FForm);
         };
+        if (ProgramEnding)
+            return;
         if (QThread::currentThread() == qApp->thread())
             run();
         else
@@ -89,4 +97,21 @@ void StartUpdateFirmware(TGpsConfForm* form, int port, int mode, const QString& 
 {
     new TUpdateFirmware(false, uint16_t(port), uint8_t(mode), familyName, uint32_t(requestId),
                         std::make_shared<TFormUpdateHost>(form), ReadUpdateSettings());
+}
+
+bool FinishUpdateThreads(int maxMs)
+{
+    ProgramEnding = true;
+    QElapsedTimer waited;
+    waited.start();
+    while (TUpdateFirmware::Running() > 0 && waited.elapsed() < maxMs) {
+        // A thread may wait for the window's thread on its last call.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool none = TUpdateFirmware::Running() == 0;
+    if (none)
+        ProgramEnding = false;
+    return none;
 }

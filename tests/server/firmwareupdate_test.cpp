@@ -362,6 +362,22 @@ TEST_F(FirmwareUpdateTest, ConnectedTerminalStatusLines)
     EXPECT_EQ(dialogs->Count(TDialogCall::Message), 0);
 }
 
+// The program ending while a thread still runs: the thread asks nothing,
+// logs nothing, starts nothing, and the program waits for it.
+TEST_F(FirmwareUpdateTest, AThreadStillRunningAtTheEndLeavesTheWindowAlone)
+{
+    Configure(1);
+    ASSERT_TRUE(WriteFirmwareFile("JUNT-12.60", 0, "img"));
+    dialogs->MessageAnswers = {IDYES};
+    const int lines = form->HistoryMemo->Lines().Count();
+    StartUpdateFirmware(form, 24873, 4, "JUNT-12.51;", 1);
+    EXPECT_TRUE(FinishUpdateThreads(20000));
+    EXPECT_EQ(TUpdateFirmware::Running(), 0);
+    EXPECT_EQ(dialogs->Count(TDialogCall::Message), 0);
+    EXPECT_EQ(form->HistoryMemo->Lines().Count(), lines);
+    EXPECT_TRUE(LoaderArgs().isEmpty());
+}
+
 TEST_F(FirmwareUpdateTest, SignedLoaderGetsFileAndSwitch)
 {
     // Offline, with a newer local file: the question, then the loader.
