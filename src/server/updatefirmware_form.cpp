@@ -99,8 +99,9 @@ void StartUpdateFirmware(TGpsConfForm* form, int port, int mode, const QString& 
                         std::make_shared<TFormUpdateHost>(form), ReadUpdateSettings());
 }
 
-bool WaitForUpdateThreads(int maxMs)
+bool FinishUpdateThreads(int maxMs)
 {
+    ProgramEnding = true;
     QElapsedTimer waited;
     waited.start();
     while (TUpdateFirmware::Running() > 0 && waited.elapsed() < maxMs) {
@@ -109,13 +110,7 @@ bool WaitForUpdateThreads(int maxMs)
         QThread::msleep(5);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return TUpdateFirmware::Running() == 0;
-}
-
-bool FinishUpdateThreads(int maxMs)
-{
-    ProgramEnding = true;
-    const bool none = WaitForUpdateThreads(maxMs);
+    const bool none = TUpdateFirmware::Running() == 0;
     if (none)
         ProgramEnding = false;
     return none;

@@ -1,7 +1,6 @@
 // Firmware updates against a fake update server and a fake information server
 // on 127.0.0.1: frames and checksums, the ".eraw" files, the threads' status
 // lines, and the loader, which runs only when signed by the maker's key.
-#include "common/fakeinfoserver.h"
 #include "fakeupdateserver.h"
 
 #include "core/frame/gpsconfform.h"
@@ -14,8 +13,12 @@
 #include "server/updatethread.h"
 #include "vcl/dialogs_fake.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -38,6 +41,50 @@ QByteArray ReadFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A plain HTTP server that answers every GET from a table of paths.
+class TLoaderServer : public QObject {
+public:
+    struct TAnswer {
+        int Status = 200;
+        QByteArray Body;
+        bool CutShort = false; // announces more than it sends, then closes
+    };
+    QHash<QByteArray, TAnswer> Answers;
+    QList<QByteArray> Requested;
+
+    TLoaderServer()
+    {
+        FServer.listen(QHostAddress::LocalHost, 0);
+        connect(&FServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = FServer.nextPendingConnection()) {
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { Serve(s); });
+            }
+        });
+    }
+    uint16_t Port() const { return FServer.serverPort(); }
+
+private:
+    void Serve(QTcpSocket* s)
+    {
+        QByteArray& request = FRequests[s];
+        request.append(s->readAll());
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QByteArray path = request.split(' ').value(1);
+        Requested << path;
+        request.clear();
+        const TAnswer a = Answers.value(path, TAnswer{404, "not here", false});
+        const qsizetype announced = a.Body.size() + (a.CutShort ? 1000 : 0);
+        s->write("HTTP/1.1 " + QByteArray::number(a.Status) + " X\r\nContent-Length: " +
+                 QByteArray::number(announced) + "\r\nConnection: close\r\n\r\n" + a.Body);
+        s->disconnectFromHost();
+    }
+
+    QTcpServer FServer;
+    QHash<QTcpSocket*, QByteArray> FRequests;
+};
 
 // An Ed25519 key made for the test run: the maker's key as the tool sees it.
 struct TTestKey {
@@ -180,7 +227,7 @@ protected:
         TIniFile ini(SettingsFilePath());
         ini.WriteString("UPDATE", "Address", "127.0.0.1");
         ini.WriteInteger("UPDATE", "Port", updatePort);
-        ini.WriteString("SERVERS", "InfoServer", info.HostAndPort());
+        ini.WriteString("SERVERS", "InfoServer", "127.0.0.1:" + QString::number(info.Port()));
         ini.WriteString("UPDATE", "LoaderKey", ProgramPath("maker.pem"));
         ini.UpdateFile();
     }
@@ -193,7 +240,17 @@ protected:
     void Run(int mode, const QString& family, int requestId = 1)
     {
         StartUpdateFirmware(form, 24873, mode, family, requestId);
-        ASSERT_TRUE(WaitForUpdateThreads(20000));
+        WaitForThreads();
+    }
+    // Lets the threads talk to the window and the fake servers until all ended.
+    static void WaitForThreads()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (TUpdateFirmware::Running() > 0 && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(TUpdateFirmware::Running(), 0);
     }
     QStringList Log() const
     {
@@ -212,7 +269,7 @@ protected:
     static inline TTestKey* key = nullptr;
     static inline TGpsConfForm* form = nullptr;
     TFakeUpdateServer server;
-    TFakeInfoServer info;
+    TLoaderServer info;
     TScopedDialogs dialogs;
 };
 
@@ -335,11 +392,11 @@ TEST_F(FirmwareUpdateTest, SignedLoaderGetsFileAndSwitch)
 
     // No: nothing starts. The loader in place is not fetched again.
     QFile::remove(LoaderFilePath() + ".args");
-    info.Requests.clear();
+    info.Requested.clear();
     dialogs->MessageAnswers = {IDNO};
     Run(4, "JUNT-12.51;");
     EXPECT_TRUE(LoaderArgs().isEmpty());
-    EXPECT_TRUE(info.Requests.isEmpty());
+    EXPECT_TRUE(info.Requested.isEmpty());
 
     // A protected terminal goes to the Security page and is warned instead.
     form->SuperLevel->SetCaption("2");
@@ -399,11 +456,11 @@ TEST_F(FirmwareUpdateTest, TwoDownloadAllCommandsAtOnce)
     // one file and two fetch the loader at the same moment.
     form->ReadAllFWClick(nullptr);
     form->ReadAllFWClick(nullptr);
-    ASSERT_TRUE(WaitForUpdateThreads(20000));
+    WaitForThreads();
     EXPECT_EQ(Log().count("Firmware JUNT-12.60 loaded"), 8) << Log().join('\n').toStdString();
     EXPECT_EQ(ReadFile(FirmwareFilePath("JUNT-12.60")), BuildFirmwareFile("JUNT-12.60", server.BuildTime, server.Image));
     EXPECT_EQ(ReadFile(LoaderFilePath()), kStandInLoader);
-    EXPECT_EQ(info.RequestedPaths().count(kLoaderUrlPath), 1);
+    EXPECT_EQ(info.Requested.count(kLoaderUrlPath), 1);
     EXPECT_EQ(QDir(FirmwareDir()).entryList(QDir::Files),
               QStringList({"JUNT-12.60.eraw", "MVUSBFWLoader.exe", "MVUSBFWLoader.exe.sig"}));
 }
