@@ -13,8 +13,8 @@ class ShotsTest : public Base {
 protected:
     void SetUp() override
     {
-        folder = PageShotFolder();
-        if (folder.isEmpty())
+        shotFolder = PageShotFolder();
+        if (shotFolder.isEmpty())
             GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
         Base::SetUp();
         this->form->resize(1280, 700);
@@ -32,7 +32,7 @@ protected:
     // Page sheet saved as "<sheet>_<state>_<tag>.png".
     void ShootPage(const char* sheet, const char* state, const QString& tag)
     {
-        EXPECT_TRUE(SavePageShot(*this->form, QLatin1String(sheet), folder,
+        EXPECT_TRUE(SavePageShot(*this->form, QLatin1String(sheet), shotFolder,
                                  QStringLiteral("%1_%2_%3").arg(QLatin1String(sheet), QLatin1String(state), tag)))
             << sheet;
     }
@@ -45,5 +45,5 @@ protected:
         });
     }
 
-    QString folder;
+    QString shotFolder;
 };

@@ -27,7 +27,7 @@ TEST_F(RecordListShots, RecordListScreenshots)
 
     InEachLanguage([&](const QString& tag) {
         QCoreApplication::processEvents();
-        EXPECT_TRUE(form->Panel79->grab().save(QStringLiteral("%1/Panel79_records_%2.png").arg(folder, tag)));
+        EXPECT_TRUE(form->Panel79->grab().save(QStringLiteral("%1/Panel79_records_%2.png").arg(shotFolder, tag)));
     });
     ClearRecordTable(*RecordTable);
 }
