@@ -24,9 +24,11 @@ bool FrameListSoFar(const char* text, uint32_t count)
     const uint32_t head = sizeof kHead - 1;
     if (std::strncmp(text, kHead, std::min(count, head)) != 0)
         return false;
-    for (uint32_t i = head; i < count; ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(text[i])) && text[i] != '.' && !std::isspace(static_cast<unsigned char>(text[i])))
+    for (uint32_t i = head; i < count; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!std::isxdigit(c) && c != '.' && !std::isspace(c))
             return false;
+    }
     return true;
 }
 
