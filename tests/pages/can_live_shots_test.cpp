@@ -1,5 +1,5 @@
-// Pictures of the CAN J1939 page and the main CAN protocol-setup page while
-// their checks run against the simulated terminal's bus. Only when a folder
+// Pictures of the CAN J1939 and CAN extensions pages and the main CAN
+// protocol-setup page while their checks run against the simulated terminal's bus. Only when a folder
 // is named.
 #include "common/pageshot.h"
 #include "common/quietlink.h"
@@ -36,22 +36,27 @@ TEST_F(CanLiveChecks, Screenshots)
         form.SetExchangeLink(&quiet);
         form.FCurrentDevice = sim.Entry();
         form.SerNum->SetCaption("0250000");
+        // The checks go on ticking while the pictures are taken.
+        form.CANConstScan->SetChecked(true);
         form.Button8Click(nullptr);
         form.Timer1Timer(nullptr);
         form.StartMainCanTestClick(nullptr);
         form.CANCustomClick(nullptr);
+
+        // Switched as the menu does, so the labels the protocol pages repeat
+        // from the J1939 page follow too; the running checks keep their captions.
+        for (int language : {0, 1}) {
+            language == 0 ? form.N5Click(form.N5) : form.English1Click(form.English1);
+            const char* tag = language == 0 ? "ru" : "en";
+            for (const char* sheet : {"TabSheet27", "TabSheet12", "TabSheet23"})
+                EXPECT_TRUE(SavePageShot(form, sheet, folder, QStringLiteral("%1_running_%2").arg(sheet, tag)))
+                    << sheet;
+        }
+        form.Timer1->SetEnabled(false);
+        form.Timer4->SetEnabled(false);
         form.CloseDevice(form.FCurrentDevice);
         form.SetExchangeLink(nullptr);
     }
-
-    for (int language : {0, 1}) {
-        language == 0 ? form.N5Click(nullptr) : form.English1Click(nullptr);
-        const char* tag = language == 0 ? "ru" : "en";
-        for (const char* sheet : {"TabSheet27", "TabSheet23"})
-            EXPECT_TRUE(SavePageShot(form, sheet, folder, QStringLiteral("%1_running_%2").arg(sheet, tag))) << sheet;
-    }
-    form.Timer1->SetEnabled(false);
-    form.Timer4->SetEnabled(false);
     SetClock(real);
 }
 
