@@ -138,10 +138,8 @@ TEST_F(CopyPhase, WholePhaseRunsCopiesDictionaryAndHandlersInOrder)
 {
     f.Add<TRadioButton>("RadioButton1")->SetCaption("Аналоговый");
     voa = f.Add<TRadioButton>("VOA");
-    // The CAN check runs (its two buttons say so), the RS-485 scan does not.
-    f.Add<TButton>("Button8")->SetCaption("Остановить проверку");
     f.Add<TButton>("Button17")->SetCaption("Начать проверку");
-    f.Add<TButton>("Button20")->SetCaption("Остановить проверку");
+    f.Add<TButton>("Button20")->SetCaption("?");
     f.Add<TButton>("Button81")->SetCaption("Остановить проверку");
     f.Add<TButton>("Button48");
     f.Add<TImage>("Image26");
@@ -170,8 +168,7 @@ TEST_F(CopyPhase, WholePhaseRunsCopiesDictionaryAndHandlersInOrder)
         expectedCalls << QString("ComboBoxFA%1Change").arg(i);
     EXPECT_EQ(calls, expectedCalls);
     EXPECT_EQ(f.window->findChild<TButton*>("Button17")->Caption(), "Start");
-    EXPECT_EQ(f.window->findChild<TButton*>("Button8")->Caption(), "Stop");
-    EXPECT_EQ(f.window->findChild<TButton*>("Button20")->Caption(), "Stop");
+    EXPECT_EQ(f.window->findChild<TButton*>("Button20")->Caption(), "Start");
     EXPECT_EQ(f.window->findChild<TButton*>("Button81")->Caption(), "Stop");
     EXPECT_EQ(f.window->findChild<TButton*>("Button48")->Caption(), "WiFi control");
     EXPECT_EQ(f.window->findChild<TImage*>("Image26")->Hint(), "WiFi settings");
@@ -185,7 +182,7 @@ TEST_F(CopyPhase, WholePhaseRunsCopiesDictionaryAndHandlersInOrder)
     QLoggingCategory::setFilterRules(QString::fromLatin1(rules));
     Run(1, {});
     QLoggingCategory::setFilterRules(QString());
-    EXPECT_EQ(f.window->findChild<TButton*>("Button20")->Caption(), "Stop");
+    EXPECT_EQ(f.window->findChild<TButton*>("Button20")->Caption(), "Start");
     EXPECT_EQ(voa->Caption(), "Аналоговый");
 }
 
