@@ -8,7 +8,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_read [runs]
 #include "benchsim.h"
-#include "core/frame/gpsconfform.h"
+#include "benchwindow.h"
 #include "termsim/profile.h"
 #include "termsim/terminal.h"
 #include "transfer/readtable.h"
@@ -19,7 +19,8 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    PrepareBenchEnvironment(home);
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
 
@@ -39,7 +40,10 @@ int main(int argc, char** argv)
     std::unique_ptr<TGpsConfForm> form;
     TBenchRun read;
     read.Prepare = [&] {
-        form = std::make_unique<TGpsConfForm>();
+        // A fresh window for each read, shown and idle as a user's window
+        // is when Read is clicked (nothing left in the event queue).
+        form.reset();
+        form = MakeBenchWindow();
         form->FCurrentDevice = BenchZdusbEntry(profile.serial);
         form->FConnectedSerial = std::atoi(profile.serial.c_str());
         TVersionIdentity id;
