@@ -37,10 +37,11 @@ inline double BenchThreadCpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// The drains of the polled open: the reads between an open of the maker's
-// library and the first write, whose last read waits out the read time-out
-// (10 ms) to see the terminal silent, as the open must. Their time is summed
-// apart, like the pauses.
+// The drains after an open: the reads between an open of the maker's library
+// and the first write, which throw away what the terminal had queued; the
+// last of them waits out the read time-out the open set (10 ms for the polled
+// open, 500 ms for the plain one) to see the terminal silent, as it must.
+// Their time is summed apart, like the pauses.
 inline double DrainSeconds = 0;
 inline bool Draining = false;
 inline TZdusbBinding RealZdusb;
@@ -159,7 +160,7 @@ struct TBenchFigures {
     double Total = 0;    // whole time of the operation
     double Cpu = 0;      // CPU time of the tool's thread in it
     double Plain = 0;    // the simulator's own time for the same commands
-    double Drains = 0;   // the drains of the polled open (DrainSeconds)
+    double Drains = 0;   // the drains after an open (DrainSeconds)
 };
 
 // One kind of run: its untimed set-up, the timed operation (false: it failed,
@@ -221,8 +222,8 @@ inline bool RunBench(TermSim::Terminal& sim, TPauseCountingClock& clock, int run
 }
 
 // The figures of a benchmark over runs: commands per run and the mean times
-// of the whole, the simulator's own, the required pauses, the drains of the
-// polled open, the CPU time of the tool's thread, and what the tool adds
+// of the whole, the simulator's own, the required pauses, the drains after
+// an open, the CPU time of the tool's thread, and what the tool adds
 // beyond the simulator, the pauses and the drains (also as a share of them).
 inline void PrintBenchFigures(const char* commandsLabel, const TBenchFigures& f, double paused)
 {
