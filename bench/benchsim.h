@@ -7,6 +7,7 @@
 #include "core/link/driverbindings.h"
 #include "core/services/clock.h"
 #include "core/services/devrecords.h"
+#include "termsim/terminal.h"
 
 #include <QByteArray>
 #include <chrono>
@@ -36,6 +37,37 @@ inline double BenchThreadCpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// The drains after an open: the reads between an open of the maker's library
+// and the first write, which throw away what the terminal had queued; the
+// last of them waits out the read time-out the open set (10 ms for the polled
+// open, 500 ms for the plain one) to see the terminal silent, as it must.
+// Their time is summed apart, like the pauses.
+inline double DrainSeconds = 0;
+inline bool Draining = false;
+inline TZdusbBinding RealZdusb;
+
+inline int32_t DrainCountingOpen(uint16_t id, const char* serial, int32_t* handle)
+{
+    Draining = true;
+    return RealZdusb.MV_OpenDevice(id, serial, handle);
+}
+
+inline int32_t DrainCountingWrite(int32_t handle, const void* data, uint32_t length, uint32_t* written)
+{
+    Draining = false;
+    return RealZdusb.MV_Write(handle, data, length, written);
+}
+
+inline int32_t DrainCountingRead(int32_t handle, void* buffer, uint32_t size, uint32_t* count)
+{
+    if (!Draining)
+        return RealZdusb.MV_ReadNotTimeOut(handle, buffer, size, count);
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t result = RealZdusb.MV_ReadNotTimeOut(handle, buffer, size, count);
+    DrainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
 // Both driver libraries loaded; the simulator at path answers as serial on
 // the maker's branch and, with an FTDI location, on the FTDI branch.
 inline void LoadBenchDrivers(const std::string& path, const std::string& serial, int ftdiLocation = -1)
@@ -44,6 +76,14 @@ inline void LoadBenchDrivers(const std::string& path, const std::string& serial,
     qputenv("ZD_FTD2XX_LIB", ZD_BENCH_FTD2XX_LIB);
     SetZdusbModule(LoadZdusbDriver());
     SetFtdiModule(LoadFtdiDriver());
+    if (ZdusbDriver.Usable()) {
+        RealZdusb.MV_OpenDevice = ZdusbDriver.MV_OpenDevice;
+        RealZdusb.MV_Write = ZdusbDriver.MV_Write;
+        RealZdusb.MV_ReadNotTimeOut = ZdusbDriver.MV_ReadNotTimeOut;
+        ZdusbDriver.MV_OpenDevice = &DrainCountingOpen;
+        ZdusbDriver.MV_Write = &DrainCountingWrite;
+        ZdusbDriver.MV_ReadNotTimeOut = &DrainCountingRead;
+    }
     qputenv("ZDUSB_PORTS", QByteArray::fromStdString(path + "=" + serial));
     if (ftdiLocation >= 0)
         qputenv("ZD_FAKE_FTDI_PORTS", QByteArray::fromStdString(path + "=" + serial + "@" + std::to_string(ftdiLocation)));
@@ -113,19 +153,88 @@ private:
     std::function<bool(int)> FIsPause;
 };
 
-// The figures of a benchmark over runs: commands per run and the mean times
-// of the whole, the simulator's own, the required pauses, the CPU time of the
-// tool's thread, and what the tool adds beyond the simulator and the pauses
-// (also as a share of them).
-inline void PrintBenchFigures(const char* commandsLabel, size_t commands, int runs, double total, double plain,
-                              double paused, double cpu)
+// What runs against the simulator add up to.
+struct TBenchFigures {
+    int Runs = 0;
+    size_t Commands = 0; // of the last run
+    double Total = 0;    // whole time of the operation
+    double Cpu = 0;      // CPU time of the tool's thread in it
+    double Plain = 0;    // the simulator's own time for the same commands
+    double Drains = 0;   // the drains after an open (DrainSeconds)
+};
+
+// One kind of run: its untimed set-up, the timed operation (false: it failed,
+// and the benchmark stops), and the commands of the run whose plain exchanges
+// give the simulator's own time (answerBytes as for PlainExchanges), taken from
+// what the simulator logged; an untimed tidy-up may follow.
+struct TBenchRun {
+    std::function<void()> Prepare;
+    std::function<bool()> Timed;
+    std::function<std::vector<std::string>(const std::vector<std::string>& logged)> Sent =
+        [](const std::vector<std::string>& logged) { return logged; };
+    size_t AnswerBytes = 0;
+    size_t ExpectedCommands = 0; // 0: any count
+    int WarmUpRuns = 1;          // runs before the counted ones
+    std::function<void()> After;
+};
+
+// Runs the operation runs times after the warm-up runs, which are not
+// counted: what a process pays once (the caption catalogue loaded, font and
+// locale caches filled) is not the cost of a read or a write. The clock's
+// pauses are counted from the first counted run. Returns false when a run
+// failed.
+inline bool RunBench(TermSim::Terminal& sim, TPauseCountingClock& clock, int runs, const TBenchRun& kind,
+                     TBenchFigures& figures)
 {
-    const double beyond = total - plain - paused;
-    const double base = plain + paused > 0 ? plain + paused : 1;
-    std::printf("%-20s%zu\n", commandsLabel, commands);
-    std::printf("whole:              %.1f ms\n", 1000 * total / runs);
-    std::printf("simulator's own:    %.1f ms\n", 1000 * plain / runs);
+    const std::string path = sim.SlavePath();
+    for (int run = -kind.WarmUpRuns; run < runs; ++run) {
+        if (kind.Prepare)
+            kind.Prepare();
+        sim.ClearLog();
+        const double drainsBefore = DrainSeconds;
+        const auto start = BenchSteady::now();
+        const double cpuStart = BenchThreadCpuSeconds();
+        const bool ok = kind.Timed();
+        const double total = BenchSeconds(start);
+        const double cpu = BenchThreadCpuSeconds() - cpuStart;
+        const double drains = DrainSeconds - drainsBefore;
+        const std::vector<std::string> sent = kind.Sent(sim.Commands());
+        if (kind.After)
+            kind.After();
+        if (!ok)
+            return false;
+        if (kind.ExpectedCommands && sent.size() != kind.ExpectedCommands) {
+            std::fprintf(stderr, "the run sent %zu commands of %zu\n", sent.size(), kind.ExpectedCommands);
+            return false;
+        }
+        if (run < 0) {
+            clock.PausedMs = 0;
+            continue;
+        }
+        figures.Runs = run + 1;
+        figures.Commands = sent.size();
+        figures.Total += total;
+        figures.Cpu += cpu;
+        figures.Drains += drains;
+        figures.Plain += PlainExchanges(path, sent, kind.AnswerBytes);
+    }
+    return true;
+}
+
+// The figures of a benchmark over runs: commands per run and the mean times
+// of the whole, the simulator's own, the required pauses, the drains after
+// an open, the CPU time of the tool's thread, and what the tool adds
+// beyond the simulator, the pauses and the drains (also as a share of them).
+inline void PrintBenchFigures(const char* commandsLabel, const TBenchFigures& f, double paused)
+{
+    const int runs = f.Runs > 0 ? f.Runs : 1;
+    const double beyond = f.Total - f.Plain - paused - f.Drains;
+    const double base = f.Plain + paused + f.Drains > 0 ? f.Plain + paused + f.Drains : 1;
+    std::printf("%-20s%zu\n", commandsLabel, f.Commands);
+    std::printf("whole:              %.1f ms\n", 1000 * f.Total / runs);
+    std::printf("simulator's own:    %.1f ms\n", 1000 * f.Plain / runs);
     std::printf("pauses:             %.1f ms\n", 1000 * paused / runs);
-    std::printf("tool's own CPU:     %.1f ms\n", 1000 * cpu / runs);
+    std::printf("drains of the open: %.1f ms\n", 1000 * f.Drains / runs);
+    std::printf("tool's own CPU:     %.1f ms\n", 1000 * f.Cpu / runs);
     std::printf("tool beyond them:   %.1f ms (%.1f%%)\n", 1000 * beyond / runs, 100 * beyond / base);
 }

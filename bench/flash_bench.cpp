@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -33,44 +34,46 @@ int main(int argc, char** argv)
     TermSim::Terminal sim(profile);
     if (!sim.Start())
         return 1;
-    const std::string path = sim.SlavePath();
-    LoadBenchDrivers(path, profile.serial);
+    LoadBenchDrivers(sim.SlavePath(), profile.serial);
     SetFolderOpener(nullptr);
 
     TPauseCountingClock clock(Clock(), [](int ms) { return ms == 50; });
     TClock* real = SetClock(&clock);
-    double total = 0;
-    double cpu = 0;
-    double plain = 0;
-    size_t commands = 0;
-    for (int run = 0; run < runs; ++run) {
-        TGpsConfForm form;
-        form.FCurrentDevice = BenchZdusbEntry(profile.serial);
-        form.FConnectedSerial = std::atoi(profile.serial.c_str());
-        form.SerNum->SetCaption(QString::fromStdString(profile.serial));
-        sim.ClearLog();
-        const auto start = BenchSteady::now();
-        const double cpuStart = BenchThreadCpuSeconds();
-        form.ReadSBINClick(nullptr);
-        total += BenchSeconds(start);
-        cpu += BenchThreadCpuSeconds() - cpuStart;
-        std::vector<std::string> sent;
-        for (const std::string& c : sim.Commands())
+    std::unique_ptr<TGpsConfForm> form;
+    TBenchRun dump;
+    dump.Prepare = [&] {
+        form = std::make_unique<TGpsConfForm>();
+        form->FCurrentDevice = BenchZdusbEntry(profile.serial);
+        form->FConnectedSerial = std::atoi(profile.serial.c_str());
+        form->SerNum->SetCaption(QString::fromStdString(profile.serial));
+    };
+    dump.Timed = [&] {
+        form->ReadSBINClick(nullptr);
+        return true;
+    };
+    dump.Sent = [](const std::vector<std::string>& logged) {
+        std::vector<std::string> pages;
+        for (const std::string& c : logged)
             if (c.starts_with("FL_READ_CRC,"))
-                sent.push_back(c);
-        commands = sent.size();
-        if (commands != size_t(pages)) {
-            std::fprintf(stderr, "the dump asked %zu pages of %d\n", commands, pages);
-            return 1;
-        }
-        plain += PlainExchanges(path, sent, 530);
+                pages.push_back(c);
+        return pages;
+    };
+    dump.AnswerBytes = 530;
+    dump.ExpectedCommands = size_t(pages);
+    dump.WarmUpRuns = 0; // a dump takes seconds: what a process pays once does not show
+    dump.After = [&] {
         QDir(ProgramPath(QStringLiteral("Data"))).removeRecursively();
-    }
+    };
+    TBenchFigures figures;
+    const bool ok = RunBench(sim, clock, runs, dump, figures);
+    form.reset();
     SetClock(real);
     sim.Stop();
-    PrintBenchFigures("pages per dump:", commands, runs, total, plain, clock.PausedMs / 1000.0, cpu);
-    const double bytes = double(commands) * 528;
-    std::printf("download rate:      %.1f KiB/s (simulator alone %.1f KiB/s)\n", bytes * runs / total / 1024,
-                bytes * runs / plain / 1024);
+    if (!ok)
+        return 1;
+    PrintBenchFigures("pages per dump:", figures, clock.PausedMs / 1000.0);
+    const double bytes = double(figures.Commands) * 528;
+    std::printf("download rate:      %.1f KiB/s (simulator alone %.1f KiB/s)\n", bytes * figures.Runs / figures.Total / 1024,
+                bytes * figures.Runs / figures.Plain / 1024);
     return 0;
 }

@@ -3,21 +3,24 @@
 // time, the simulator's own time for the same queries (each written and its
 // answer awaited on the pseudo-terminal with plain reads and writes), and the
 // time the tool adds beyond it. Pauses after failed attempts are counted
-// apart (a clean read has none).
+// apart (a clean read has none). One read before the counted ones pays what
+// the process pays once.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_read [runs]
 #include "benchsim.h"
-#include "core/frame/gpsconfform.h"
+#include "benchwindow.h"
 #include "termsim/profile.h"
 #include "termsim/terminal.h"
 #include "transfer/readtable.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    PrepareBenchEnvironment(home);
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
 
@@ -30,40 +33,34 @@ int main(int argc, char** argv)
     TermSim::Terminal sim(profile);
     if (!sim.Start())
         return 1;
-    const std::string path = sim.SlavePath();
-
-    LoadBenchDrivers(path, profile.serial);
+    LoadBenchDrivers(sim.SlavePath(), profile.serial);
 
     TPauseCountingClock clock(Clock(), [](int ms) { return ms == kReadPauseMs; });
     TClock* real = SetClock(&clock);
-    double total = 0;
-    double cpu = 0;
-    double plain = 0;
-    size_t queries = 0;
-    for (int run = 0; run < runs; ++run) {
-        TGpsConfForm form;
-        form.FCurrentDevice = BenchZdusbEntry(profile.serial);
-        form.FConnectedSerial = std::atoi(profile.serial.c_str());
+    std::unique_ptr<TGpsConfForm> form;
+    TBenchRun read;
+    read.Prepare = [&] {
+        // A fresh window for each read, shown and idle as a user's window
+        // is when Read is clicked (nothing left in the event queue).
+        form.reset();
+        form = MakeBenchWindow();
+        form->FCurrentDevice = BenchZdusbEntry(profile.serial);
+        form->FConnectedSerial = std::atoi(profile.serial.c_str());
         TVersionIdentity id;
         ParseVersionIdentity(profile.version, id);
-        ApplyVersionIdentity(id, form.FProfile);
-        sim.ClearLog();
-        const auto start = BenchSteady::now();
-        const double cpuStart = BenchThreadCpuSeconds();
-        const bool ok = form.ReadDeviceConfig(nullptr);
-        total += BenchSeconds(start);
-        cpu += BenchThreadCpuSeconds() - cpuStart;
-        form.CloseDevice(form.FCurrentDevice);
-        if (!ok) {
-            std::fprintf(stderr, "the read failed\n");
-            return 1;
-        }
-        const std::vector<std::string> commands = sim.Commands();
-        queries = commands.size();
-        plain += PlainExchanges(path, commands);
-    }
+        ApplyVersionIdentity(id, form->FProfile);
+    };
+    read.Timed = [&] { return form->ReadDeviceConfig(nullptr); };
+    read.After = [&] { form->CloseDevice(form->FCurrentDevice); };
+    TBenchFigures figures;
+    const bool ok = RunBench(sim, clock, runs, read, figures);
+    form.reset();
     SetClock(real);
     sim.Stop();
-    PrintBenchFigures("queries per read:", queries, runs, total, plain, clock.PausedMs / 1000.0, cpu);
+    if (!ok) {
+        std::fprintf(stderr, "the read failed\n");
+        return 1;
+    }
+    PrintBenchFigures("queries per read:", figures, clock.PausedMs / 1000.0);
     return 0;
 }

@@ -40,8 +40,7 @@ int main(int argc, char** argv)
     TermSim::Terminal sim(profile);
     if (!sim.Start())
         return 1;
-    const std::string path = sim.SlavePath();
-    LoadBenchDrivers(path, profile.serial);
+    LoadBenchDrivers(sim.SlavePath(), profile.serial);
 
     auto form = MakeBenchWindow();
     form->FLanguage = 1;
@@ -57,30 +56,24 @@ int main(int argc, char** argv)
     // After a failed attempt: 100 ms; before the drain of a late echo: 200 ms.
     TPauseCountingClock clock(Clock(), [](int ms) { return ms == 100 || ms == 200; });
     TClock* real = SetClock(&clock);
-    double total = 0;
-    double cpu = 0;
-    double plain = 0;
-    size_t commands = 0;
-    for (int run = 0; run < runs; ++run) {
-        sim.ClearLog();
+    TBenchRun write;
+    write.Prepare = [&] {
         form->HistoryMemo->Lines().Clear();
         form->OpenCurrentDevice();
-        const auto start = BenchSteady::now();
-        const double cpuStart = BenchThreadCpuSeconds();
+    };
+    write.Timed = [&] {
         form->WriteDeviceConfig(0);
-        total += BenchSeconds(start);
-        cpu += BenchThreadCpuSeconds() - cpuStart;
-        form->CloseDevice(form->FCurrentDevice);
-        if (form->Button5->property("ImageIndex").toInt() != 6) {
-            std::fprintf(stderr, "the write failed:\n%s\n", qPrintable(form->HistoryMemo->Lines().Text()));
-            return 1;
-        }
-        const std::vector<std::string> sent = sim.Commands();
-        commands = sent.size();
-        plain += PlainExchanges(path, sent);
-    }
+        return form->Button5->property("ImageIndex").toInt() == 6;
+    };
+    write.After = [&] { form->CloseDevice(form->FCurrentDevice); };
+    TBenchFigures figures;
+    const bool ok = RunBench(sim, clock, runs, write, figures);
     SetClock(real);
     sim.Stop();
-    PrintBenchFigures("commands per write:", commands, runs, total, plain, clock.PausedMs / 1000.0, cpu);
+    if (!ok) {
+        std::fprintf(stderr, "the write failed:\n%s\n", qPrintable(form->HistoryMemo->Lines().Text()));
+        return 1;
+    }
+    PrintBenchFigures("commands per write:", figures, clock.PausedMs / 1000.0);
     return 0;
 }

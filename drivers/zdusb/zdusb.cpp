@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -145,9 +146,15 @@ void scanUsb(std::vector<Device>& out)
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        char* real = realpath((ttyDir + "/" + name + "/device").c_str(), nullptr);
-        if (!real)
+        const std::string link = ttyDir + "/" + name + "/device";
+        // Most entries have no device link; one lstat says so, where realpath
+        // would read every component of the path first. Every open scans.
+        struct stat st;
+        if (lstat(link.c_str(), &st) != 0)
             continue; // not backed by a device (virtual terminals, pseudo-terminals)
+        char* real = realpath(link.c_str(), nullptr);
+        if (!real)
+            continue;
         std::string dir = real;
         std::free(real);
         // The USB device that owns the interface is a few levels up.

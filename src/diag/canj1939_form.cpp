@@ -160,6 +160,17 @@ void TGpsConfForm::CANPushClick(TObject*)
     }
 }
 
+void AddCanPushButton(TGpsConfForm& form)
+{
+    // One poll on demand, never shown: it sits beside the check's own button.
+    auto* push = new TButton(form.Button8->parentWidget());
+    push->setObjectName(QStringLiteral("CANPush"));
+    push->SetCaption(QStringLiteral("Пыщь!"));
+    push->SetVisible(false);
+    push->OnClick = [&form](TObject* sender) { form.CANPushClick(sender); };
+    form.AddControls(push);
+}
+
 constexpr TEventBinding CanJ1939Rows[] = {
     {"Button8",  TEventKind::Click, &TGpsConfForm::Button8Click},
     {"Button20", TEventKind::Click, &TGpsConfForm::Button8Click},

@@ -7,10 +7,46 @@
 #include <QApplication>
 #include <QPalette>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
 namespace {
 
 QColor ShadowColour() { return QApplication::palette().color(QPalette::Dark); }
 QColor FaceColour() { return QApplication::palette().color(QPalette::Button); }
+
+// True while text can still grow into a frame list: "CANTEST=" begun, then
+// only hexadecimal digits, dots and white space.
+bool FrameListSoFar(const char* text, uint32_t count)
+{
+    static constexpr char kHead[] = "CANTEST=";
+    const uint32_t head = sizeof kHead - 1;
+    if (std::strncmp(text, kHead, std::min(count, head)) != 0)
+        return false;
+    for (uint32_t i = head; i < count; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!std::isxdigit(c) && c != '.' && !std::isspace(c))
+            return false;
+    }
+    return true;
+}
+
+// The read stops at the first line end, which comes right after "CANTEST=";
+// a terminal that sends the frames in more than one piece would lose them,
+// so a frame list that is still short is read on while more of it arrives.
+void ReadCanAnswer(TGpsConfForm& form, char* answer, uint32_t maximum)
+{
+    form.ReadAnswer(0, answer, maximum);
+    uint32_t count = static_cast<uint32_t>(form.FTransferCount);
+    TCanFrames frames;
+    while (count > 0 && count < maximum && FrameListSoFar(answer, count) && !ParseCanTest(answer, frames)) {
+        form.ReadAnswer(0, answer + count, maximum - count);
+        if (form.FTransferCount <= 0)
+            break;
+        count += static_cast<uint32_t>(form.FTransferCount);
+    }
+}
 
 } // namespace
 
@@ -26,7 +62,7 @@ TCanPoll PollCanFrames(TGpsConfForm& form, const QString& speed, std::initialize
     }
     form.SendTextCommand(CanTestQuery(form.ActiveCan->Checked(), speed).toStdString());
     char answer[513] = {};
-    form.ReadAnswer(0, answer, 512);
+    ReadCanAnswer(form, answer, 512);
     form.CloseDevice(form.FCurrentDevice);
     if (!ParseCanTest(answer, frames)) {
         form.LogBilingual("Ошибка: %s", "Error: %s", answer);

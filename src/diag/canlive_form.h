@@ -29,6 +29,8 @@ void LogCanFrame(TGpsConfForm& form, const TCanFrame& frame);
 
 void HatchLamp(TShape* lamp);
 void LightLamp(TShape* lamp, const QColor& colour);
+// The hidden button "CANPush" of the CAN J1939 page: one poll per click.
+void AddCanPushButton(TGpsConfForm& form);
 // The start and stop captions of the checks, in the window's language.
 QString StartCaption(const TGpsConfForm& form);
 QString StopCaption(const TGpsConfForm& form);

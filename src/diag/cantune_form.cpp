@@ -207,4 +207,5 @@ void PrepareCanTestButtons(TGpsConfForm& form)
                        form.StartOtherCanTest, form.Button99})
         b->SetImages(form.ImageList1);
     form.Button99->SetImageIndex(5);
+    AddCanPushButton(form);
 }

@@ -1,5 +1,6 @@
 #include "diag/livecheck.h"
 
+#include "core/services/clock.h"
 #include "core/services/codec.h"
 #include "core/services/messagelog.h"
 #include "core/services/programdir.h"
@@ -75,9 +76,22 @@ bool AppendLiveLine(const QString& folder, const QString& fileName, const QByteA
     return file.write(line + "\r\n") == line.size() + 2;
 }
 
+namespace {
+
+QDateTime LiveClockStart;
+
+} // namespace
+
 QString LiveStamp()
 {
+    if (LiveClockStart.isValid())
+        return DateTimeText(LiveClockStart.addMSecs(Clock().NowMs()));
     return DateTimeText(QDateTime::currentDateTime());
+}
+
+void SetLiveClockStart(const QDateTime& start)
+{
+    LiveClockStart = start;
 }
 
 namespace {

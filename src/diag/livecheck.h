@@ -44,6 +44,10 @@ bool AppendLiveLog(const QString& folder, const QString& fileName, const QByteAr
 bool AppendLiveLine(const QString& folder, const QString& fileName, const QByteArray& line);
 // The PC's date and time as the check logs begin their lines.
 QString LiveStamp();
+// From a valid start on, the check logs take their time from the project's
+// clock counted from start, so a run on a virtual clock always writes the
+// same lines; an invalid start gives them the PC's date and time again.
+void SetLiveClockStart(const QDateTime& start);
 
 // Number texts in the user's locale: fixed point with precision significant
 // digits and digits decimals, without (Fixed) or with (Grouped) thousands

@@ -9,24 +9,6 @@ namespace {
 
 gss_OID_desc SpnegoOid = {6, const_cast<char*>("\x2b\x06\x01\x05\x05\x02")};
 
-QString GssMessage(OM_uint32 major, OM_uint32 minor)
-{
-    QString text;
-    for (const auto& [code, type] : {std::pair{major, GSS_C_GSS_CODE}, std::pair{minor, GSS_C_MECH_CODE}}) {
-        OM_uint32 context = 0, ignored = 0;
-        do {
-            gss_buffer_desc out = GSS_C_EMPTY_BUFFER;
-            if (gss_display_status(&ignored, code, type, GSS_C_NO_OID, &context, &out) != GSS_S_COMPLETE)
-                break;
-            if (!text.isEmpty())
-                text += QStringLiteral("; ");
-            text += QString::fromLocal8Bit(static_cast<const char*>(out.value), int(out.length));
-            gss_release_buffer(&ignored, &out);
-        } while (context != 0);
-    }
-    return text;
-}
-
 class TGssNegotiate : public TNegotiateSource {
 public:
     ~TGssNegotiate() override
@@ -92,7 +74,7 @@ private:
     static bool Fail(OM_uint32 major, OM_uint32 minor, quint32* status, QString* message)
     {
         *status = major;
-        *message = GssMessage(major, minor);
+        *message = GssStatusText(major, minor);
         return false;
     }
 
@@ -105,6 +87,24 @@ QMutex FactoryLock;
 TNegotiateFactory Factory;
 
 } // namespace
+
+QString GssStatusText(quint32 major, quint32 minor)
+{
+    QString text;
+    for (const auto& [code, type] : {std::pair{major, GSS_C_GSS_CODE}, std::pair{minor, GSS_C_MECH_CODE}}) {
+        OM_uint32 context = 0, ignored = 0;
+        do {
+            gss_buffer_desc out = GSS_C_EMPTY_BUFFER;
+            if (gss_display_status(&ignored, code, type, GSS_C_NO_OID, &context, &out) != GSS_S_COMPLETE)
+                break;
+            if (!text.isEmpty())
+                text += QStringLiteral("; ");
+            text += QString::fromLocal8Bit(static_cast<const char*>(out.value), int(out.length));
+            gss_release_buffer(&ignored, &out);
+        } while (context != 0);
+    }
+    return text;
+}
 
 std::unique_ptr<TNegotiateSource> MakeNegotiateSource()
 {

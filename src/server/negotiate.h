@@ -24,6 +24,9 @@ public:
     virtual bool Step(const QByteArray& input, QByteArray* output, quint32* status, QString* message) = 0;
 };
 
+// The GSSAPI's own words for a major and minor status, for the log.
+QString GssStatusText(quint32 major, quint32 minor);
+
 using TNegotiateFactory = std::function<std::unique_ptr<TNegotiateSource>()>;
 std::unique_ptr<TNegotiateSource> MakeNegotiateSource();
 // Installs a factory (empty: the system's GSSAPI again); returns the previous one.

@@ -86,6 +86,20 @@ private:
     bool m_was;
 };
 
+// One edit of a line through a cursor. Inside an edit block the cursor does not
+// lay out and shape its line to find where it stands afterwards, which a log
+// pane gaining a line per exchange would otherwise pay for every line.
+class LineEdit {
+public:
+    explicit LineEdit(QTextDocument* doc) : m_noUndo(doc), m_cursor(doc) { m_cursor.beginEditBlock(); }
+    ~LineEdit() { m_cursor.endEditBlock(); }
+    QTextCursor& Cursor() { return m_cursor; }
+
+private:
+    NoUndoScope m_noUndo;
+    QTextCursor m_cursor;
+};
+
 }  // namespace
 
 int TMemoLines::Count() const
@@ -108,9 +122,9 @@ void TMemoLines::SetStrings(int index, const QString& s)
     if (!CheckIndex(index, Count(), "TMemo.Lines"))
         return;
     QTextDocument* doc = m_memo->document();
-    NoUndoScope noUndo(doc);
     const QTextBlock b = doc->findBlockByNumber(index);
-    QTextCursor c(doc);
+    LineEdit edit(doc);
+    QTextCursor& c = edit.Cursor();
     c.setPosition(b.position());
     c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
     c.insertText(s);
@@ -122,8 +136,8 @@ void TMemoLines::Insert(int index, const QString& s)
     const int blocks = doc->blockCount();
     if (!CheckIndex(index, Count() + 1, "TMemo.Lines.Insert"))
         return;
-    NoUndoScope noUndo(doc);
-    QTextCursor c(doc);
+    LineEdit edit(doc);
+    QTextCursor& c = edit.Cursor();
     if (index < blocks) {
         // Before line index; at an empty last line this appends after the final break.
         c.setPosition(doc->findBlockByNumber(index).position());
@@ -140,9 +154,9 @@ void TMemoLines::Delete(int index)
     if (!CheckIndex(index, count, "TMemo.Lines.Delete"))
         return;
     QTextDocument* doc = m_memo->document();
-    NoUndoScope noUndo(doc);
     const QTextBlock b = doc->findBlockByNumber(index);
-    QTextCursor c(doc);
+    LineEdit edit(doc);
+    QTextCursor& c = edit.Cursor();
     if (b.next().isValid()) {
         c.setPosition(b.position());
         c.setPosition(b.next().position(), QTextCursor::KeepAnchor);

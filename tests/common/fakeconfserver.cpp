@@ -188,6 +188,16 @@ TFakeAnswer TFakeConfServer::Answer(const TFakeRequest& request)
         return a;
     };
     if (request.Path == "gettoken") {
+        if (auth.startsWith("Negotiate ") && NegotiateAcceptor) {
+            const TNegotiateReply leg = NegotiateAcceptor(QByteArray::fromBase64(auth.mid(10).trimmed()));
+            const QByteArray challenge = leg.Token.isEmpty() ? QByteArray("Negotiate") : "Negotiate " + leg.Token.toBase64();
+            if (!leg.Accepted || !leg.Complete)
+                return unauthorized(challenge);
+            a = Tokens();
+            if (!leg.Token.isEmpty())
+                a.Headers << qMakePair(QByteArray("WWW-Authenticate"), challenge);
+            return a;
+        }
         if (auth.startsWith("Negotiate ")) {
             const int legs = Count("gettoken");
             if (NegotiateLoop || legs < NegotiateLegs)

@@ -38,6 +38,13 @@ struct TFakeAnswer {
     QByteArray Body;
 };
 
+// One Negotiate leg as a real acceptor answers it.
+struct TNegotiateReply {
+    bool Accepted = false;   // false: the exchange is refused
+    bool Complete = false;   // the client is known: the tokens go out
+    QByteArray Token;        // for the client; may be empty
+};
+
 struct TFakeFile {
     QString Date;          // as listed
     QByteArray Content;
@@ -57,6 +64,9 @@ public:
     int NegotiateLegs = 2;             // gettoken answers 401 until this many Negotiate legs came
     bool NegotiateLoop = false;        // every Negotiate leg gets 401 with a token
     int IssuedTokens = 0;
+    // Set: the Negotiate legs go to it (the client's token in, the reply out)
+    // in place of the stand-in above.
+    std::function<TNegotiateReply(const QByteArray& token)> NegotiateAcceptor;
 
     // Files of the one terminal.
     int Serial = 250123;

@@ -4,8 +4,10 @@
 #include "vcl/comctrls.h"
 #include "vcl/stdctrls.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <time.h>
 
 namespace {
 
@@ -128,4 +130,27 @@ TEST_F(MessageLog, UnwritableFileDropsLinesAndGoesOn)
     FlushLogBuffer();
     EXPECT_EQ(LogBufferUsed(), 0u);
     QDir().rmdir(LogFilePath());
+}
+
+// The stamp of a line is made once per second: a change of time zone within
+// that second still shows (POSIX zone strings, so no zone data is needed).
+TEST(MessageLogStamp, FollowsTheTimeZoneWithinTheSecond)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    for (const char* zone : {"UTC0", "IST-5:30", "UTC0"}) {
+        qputenv("TZ", zone);
+        tzset();
+        QString got;
+        QString expected;
+        for (int attempt = 0; attempt < 3 && (got.isEmpty() || got != expected); ++attempt) {
+            got = NowDateTimeText(); // a second may turn between the two
+            expected = DateTimeText(QDateTime::currentDateTime());
+        }
+        EXPECT_EQ(got, expected) << zone;
+    }
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
 }

@@ -105,16 +105,13 @@ TEST_F(CanJ1939Check, BadAnswersChangeNothingAndLostTerminalStops)
     ASSERT_EQ(form->CANGrid->RowCount(), 3);
     const QByteArray log = FileBytes(StreamLog());
 
-    // garbage, an answer cut by a line break between two writes, silence
+    // garbage, silence (answers in pieces: can_answers_test.cpp)
     terminal.Terminal().SetGarbage(TermSim::Garbage::Replace);
     form->Timer1Timer(nullptr);
     terminal.Terminal().SetGarbage(TermSim::Garbage::Off);
-    terminal.Terminal().SetPieces(2, 30);
-    form->Timer1Timer(nullptr);
-    terminal.Terminal().SetPieces(1);
     terminal.Terminal().SetSilence(true);
     form->Timer1Timer(nullptr);
-    EXPECT_EQ(LogCount("Error: "), 3);
+    EXPECT_EQ(LogCount("Error: "), 2);
     EXPECT_EQ(form->CANGrid->RowCount(), 3);
     EXPECT_EQ(form->CanLabel1->Caption(), "20");
     EXPECT_EQ(FileBytes(StreamLog()), log);

@@ -39,6 +39,8 @@ private:
     void Serve(QTcpSocket* socket);
     void Answer(QTcpSocket* socket, const QByteArray& frame);
 
-    QTcpServer FServer;
+    // Declared before the server: the server's sockets, destroyed with it,
+    // take their entries out of this table as they go.
     QHash<QTcpSocket*, QByteArray> FPending;
+    QTcpServer FServer;
 };

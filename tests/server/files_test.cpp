@@ -126,13 +126,6 @@ TEST_F(ServerWindowTest, NoPasswordOrTokenIsWrittenInClear)
     Type(server, server.Password);
     window->btnGetLastClick();
     ASSERT_FALSE(window->FileData().isEmpty());
-    form->FlushLog();
-    QFile dialog(ProgramPath("dialog.txt"));
-    const QByteArray log = dialog.open(QIODevice::ReadOnly) ? dialog.readAll() : QByteArray();
-    const QByteArray list = ServerList();
-    ASSERT_FALSE(list.isEmpty());
-    for (const QByteArray& secret : {server.Password.toUtf8(), QByteArray("access-1"), server.RefreshToken.toUtf8()}) {
-        EXPECT_FALSE(log.contains(secret)) << secret.constData();
-        EXPECT_FALSE(list.contains(secret)) << secret.constData();
-    }
+    ASSERT_FALSE(ServerList().isEmpty());
+    ExpectNotWrittenInClear({server.Password.toUtf8(), QByteArray("access-1"), server.RefreshToken.toUtf8()});
 }

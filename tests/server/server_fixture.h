@@ -69,6 +69,21 @@ protected:
     bool Logged(const QString& part) const { return !LogLines().filter(part).isEmpty(); }
     QString Log() const { return LogLines().join('\n'); }
 
+    // Neither the log as written to its file nor the saved server list holds
+    // any of these.
+    static void ExpectNotWrittenInClear(const QList<QByteArray>& secrets)
+    {
+        form->FlushLog();
+        QFile dialog(ProgramPath("dialog.txt"));
+        const QByteArray log = dialog.open(QIODevice::ReadOnly) ? dialog.readAll() : QByteArray();
+        EXPECT_FALSE(log.isEmpty());
+        const QByteArray list = ServerList();
+        for (const QByteArray& secret : secrets) {
+            EXPECT_FALSE(log.contains(secret)) << secret.constData();
+            EXPECT_FALSE(list.contains(secret)) << secret.constData();
+        }
+    }
+
     static QByteArray ServerList()
     {
         QFile f(ProgramPath("ConfServers.ini"));

@@ -303,6 +303,10 @@ void TGpsConfForm::BuildFrame()
     ButEngEnd->SetCaption(QStringLiteral("ButEngEnd"));
     for (TButton* b : {RusButton, EngButton, Button44, ButEngEnd})
         b->SetVisible(false);
+    // Never shown and without a function of their own; a firmware check that
+    // ends with a loaded update enables them.
+    for (const char* name : {"btCheckFW", "btDownloadFW"})
+        Named(new TButton(this), name)->SetVisible(false);
 
     // Every page and the frame's own controls are made: one walk indexes
     // them by name. What is made from here on joins the index as it is made.

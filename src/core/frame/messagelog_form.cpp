@@ -45,7 +45,7 @@ void TGpsConfForm::LogLine(const std::string& given)
         HistoryMemo->Lines().Insert(0, text);
     if (StatusBar && StatusBar->Panels().Count() > 1)
         StatusBar->Panels().Items(1)->SetText(text);
-    AppendLogBuffer("%s %s\r\n", DateTimeText(QDateTime::currentDateTime()), message);
+    AppendLogBuffer("%s %s\r\n", NowDateTimeText(), message);
 }
 
 void TGpsConfForm::LogAnsiText(const std::string& text, int level)

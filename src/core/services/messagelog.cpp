@@ -6,6 +6,7 @@
 #include "core/services/programdir.h"
 
 #include <csignal>
+#include <ctime>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
@@ -142,4 +143,37 @@ QString DateTimeText(const QDateTime& when)
         timeFormat = QString(given).remove(zone).trimmed();
     }
     return locale.toString(when.date(), QLocale::ShortFormat) + ' ' + locale.toString(when.time(), timeFormat);
+}
+
+QString NowDateTimeText()
+{
+    // Keyed by the local time's fields and the desktop's formats, so a change
+    // of time zone or of formats within the second still shows.
+    struct TKey {
+        std::tm Local {};
+        QString DateFormat;
+        QString TimeFormat;
+        bool operator==(const TKey& o) const
+        {
+            return Local.tm_sec == o.Local.tm_sec && Local.tm_min == o.Local.tm_min &&
+                   Local.tm_hour == o.Local.tm_hour && Local.tm_mday == o.Local.tm_mday &&
+                   Local.tm_mon == o.Local.tm_mon && Local.tm_year == o.Local.tm_year &&
+                   Local.tm_gmtoff == o.Local.tm_gmtoff && DateFormat == o.DateFormat && TimeFormat == o.TimeFormat;
+        }
+    };
+    thread_local TKey made;
+    thread_local QString text;
+    timespec real {};
+    clock_gettime(CLOCK_REALTIME, &real);
+    const std::time_t now = real.tv_sec;
+    TKey key;
+    localtime_r(&now, &key.Local);
+    const QLocale locale = QLocale::system();
+    key.DateFormat = locale.dateFormat(QLocale::ShortFormat);
+    key.TimeFormat = locale.timeFormat(QLocale::LongFormat);
+    if (text.isEmpty() || !(key == made)) {
+        made = key;
+        text = DateTimeText(QDateTime::fromSecsSinceEpoch(now));
+    }
+    return text;
 }

@@ -12,6 +12,9 @@
 // blank, and the time with seconds in the user's long time form (without the
 // time zone that Qt's long form adds).
 QString DateTimeText(const QDateTime& when);
+// DateTimeText of now. A log line per exchange asks for it many times a
+// second, so the text is made once per second of local time.
+QString NowDateTimeText();
 
 constexpr size_t LogBufferSize = 4096;
 constexpr size_t LogFlushThreshold = 2048;
