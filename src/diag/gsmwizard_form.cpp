@@ -9,6 +9,7 @@
 #include "core/services/inifile.h"
 #include "core/services/programdir.h"
 #include "diag/canlive_form.h"
+#include "diag/gsmpower.h"
 #include "diag/secretmask.h"
 #include "pages/bindings_form.h"
 
@@ -198,6 +199,21 @@ void TGpsConfForm::SIMComboBoxChange(TObject* sender)
     Edit1Change(sender);
 }
 
+bool SwitchGsmOff(TGpsConfForm& f)
+{
+    f.LogBilingual("Отключение модуля GSM", "Switching off GSM");
+    TWizardStep step(f, kAnswerBuffer);
+    if (!step.Open() || !step.Exchange("WORKGSM=0;$", 10500))
+        return false;
+    if (!StartsWithNumber(step.Answer(), "WORKGSM=")) {
+        f.LogBilingual("Ошибка остановки модуля GSM: %s", "Error: %s", Shown(step.Answer()));
+        return false;
+    }
+    f.LogBilingual("Питание отключено: %s", "Turned off: %s", Shown(step.Answer()));
+    Clock().SleepMs(3000);
+    return true;
+}
+
 void TGpsConfForm::GSMOffClick(TObject*)
 {
     StartStopGSM->SetCaption(StartCaption(*this));
@@ -206,17 +222,8 @@ void TGpsConfForm::GSMOffClick(TObject*)
         Red(lamp);
     for (TButton* b : StepButtons(*this))
         b->SetEnabled(false);
-    LogBilingual("Отключение модуля GSM", "Switching off GSM");
-    TWizardStep step(*this, kAnswerBuffer);
-    if (!step.Open() || !step.Exchange("WORKGSM=0;$", 10500))
-        return;
-    if (StartsWithNumber(step.Answer(), "WORKGSM=")) {
-        LogBilingual("Питание отключено: %s", "Turned off: %s", Shown(step.Answer()));
-        Clock().SleepMs(3000);
+    if (SwitchGsmOff(*this))
         GSMOn->SetEnabled(true);
-    } else {
-        LogBilingual("Ошибка остановки модуля GSM: %s", "Error: %s", Shown(step.Answer()));
-    }
 }
 
 void TGpsConfForm::GSMOnClick(TObject*)

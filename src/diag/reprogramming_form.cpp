@@ -7,6 +7,7 @@
 #include "core/link/driverbindings.h"
 #include "core/services/clock.h"
 #include "core/services/codec.h"
+#include "diag/gsmpower.h"
 #include "diag/modemimage.h"
 #include "pages/bindings_form.h"
 #include "vcl/dialogs.h"
@@ -45,29 +46,6 @@ std::string LocalTimeText()
     localtime_r(&now, &local);
     char text[32] = {}; // English names whatever the desktop's language
     return asctime_r(&local, text) ? text : "";
-}
-
-// The GSM check's switch-off step as the transfer needs it before and after:
-// the modem is switched off through the terminal, which is left closed.
-void SwitchModemOff(TGpsConfForm& form)
-{
-    form.LogBilingual("Отключение модуля GSM", "Switching off GSM");
-    if (!form.OpenCurrentDevice()) {
-        form.LogBilingual("Устройство не подключено", "Device is not connected");
-        return;
-    }
-    form.SendTextCommand("WORKGSM=0;$");
-    Clock().SleepMs(10500);
-    char answer[129] = {};
-    form.ReadAnswer(0, answer, 128);
-    int state = 0;
-    if (ScanC(answer, "WORKGSM=%d", &state) == 1) {
-        form.LogBilingual("Питание отключено: %s", "Turned off: %s", FromAnsi(answer));
-        Clock().SleepMs(3000);
-    } else {
-        form.LogBilingual("Ошибка остановки модуля GSM: %s", "Error: %s", FromAnsi(answer));
-    }
-    form.CloseDevice(form.FCurrentDevice);
 }
 
 class TModemTransfer {
@@ -114,7 +92,7 @@ private:
 
 void TModemTransfer::Run(TObject* sender)
 {
-    SwitchModemOff(F);
+    SwitchGsmOff(F);
     FStartMs = Clock().NowMs();
     F.LogText(1, "---------------------");
     F.LogText(1, "Включение модуля GSM, начало перепрошивки:");
@@ -123,7 +101,7 @@ void TModemTransfer::Run(TObject* sender)
 
     if (!F.OpenCurrentDevice()) {
         F.LogText(1, "Ошибка открытия порта USB");
-        SwitchModemOff(F);
+        SwitchGsmOff(F);
         return;
     }
     if (EnterProgramming()) {
@@ -164,7 +142,7 @@ void TModemTransfer::Run(TObject* sender)
         Tone(300, 300);
     }
     F.CloseDevice(F.FCurrentDevice);
-    SwitchModemOff(F);
+    SwitchGsmOff(F);
 }
 
 bool TModemTransfer::EnterProgramming()

@@ -1,20 +1,15 @@
 // Pictures of the input and output test and the accelerometer page while
 // their checks run against the simulated terminal. Only when a folder is
 // named.
-#include "common/pageshot.h"
+#include "common/shots_fixture.h"
 #include "diag_fixture.h"
 
 namespace {
 
-class IoLiveShots : public DiagTest {};
+class IoLiveShots : public ShotsTest<DiagTest> {};
 
 TEST_F(IoLiveShots, Screenshots)
 {
-    const QString folder = PageShotFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
-    form->resize(1280, 700);
-    form->show();
     TermSim::Profile p;
     p.serial = "0250006";
     p.bench.power = 400;
@@ -29,9 +24,7 @@ TEST_F(IoLiveShots, Screenshots)
     Attach(p);
     form->FFirmwareNumber = 1284;
 
-    for (int language : {0, 1}) {
-        language == 0 ? form->N5Click(nullptr) : form->English1Click(nullptr);
-        const char* tag = language == 0 ? "ru" : "en";
+    InEachLanguage([&](const QString& tag) {
         form->PageControl1->setCurrentWidget(form->TabSheet39);
         form->OutBox->SetChecked(true);
         if (!form->WorkBox->Checked())
@@ -41,14 +34,14 @@ TEST_F(IoLiveShots, Screenshots)
             if (i % 5 == 4)
                 form->Timer8Timer(nullptr);
         }
-        EXPECT_TRUE(SavePageShot(*form, "TabSheet39", folder, QStringLiteral("TabSheet39_running_%1").arg(tag)));
+        ShootPage("TabSheet39", "running", tag);
 
         form->PageControl1->setCurrentWidget(form->TabSheet42);
         if (!form->TimerAccel->Enabled())
             form->ButtonStartAxelClick(nullptr);
         form->TimerAccelTimer(nullptr);
-        EXPECT_TRUE(SavePageShot(*form, "TabSheet42", folder, QStringLiteral("TabSheet42_running_%1").arg(tag)));
-    }
+        ShootPage("TabSheet42", "running", tag);
+    });
     form->WorkBox->SetChecked(false);
     if (form->TimerAccel->Enabled())
         form->ButtonStartAxelClick(nullptr);

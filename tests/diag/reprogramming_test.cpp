@@ -2,7 +2,7 @@
 // the image arrives whole and in order, lost echoes are retried, the sequence
 // number wraps, and images that run short or records the modem never takes
 // end with the failure line.
-#include "common/pageshot.h"
+#include "common/shots_fixture.h"
 #include "diag_fixture.h"
 
 #include <QTemporaryDir>
@@ -249,17 +249,11 @@ TEST_F(Reprogramming, OnTheFtdiDriverTheSecondRetryCyclesThePort)
 
 // A picture of the GSM check page with the reprogramming panel after a
 // transfer. Only when a folder is named.
-TEST_F(Reprogramming, Screenshots)
+class ReprogrammingShots : public ShotsTest<Reprogramming> {};
+
+TEST_F(ReprogrammingShots, Screenshots)
 {
-    const QString shots = PageShotFolder();
-    if (shots.isEmpty())
-        GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
-    form->resize(1280, 700);
-    form->show();
     form->Panel244->SetVisible(true); // as a start with "telit" shows it
     Run(MakeImage({1200, 40}).bytes);
-    for (int language : {0, 1}) {
-        language == 0 ? form->N5Click(nullptr) : form->English1Click(nullptr);
-        EXPECT_TRUE(SavePageShot(*form, "TabSheet40", shots, QStringLiteral("TabSheet40_reprogramming_%1").arg(language ? "en" : "ru")));
-    }
+    ShootPages({"TabSheet40"}, "reprogramming");
 }

@@ -1,19 +1,14 @@
 // Pictures of the Wi-Fi, RS-485, Bluetooth and 1-Wire check pages while their
 // checks run against the simulated terminal. Only when a folder is named.
-#include "common/pageshot.h"
+#include "common/shots_fixture.h"
 #include "sensor_fixture.h"
 
 namespace {
 
-class SensorShots : public SensorTest {};
+class SensorShots : public ShotsTest<SensorTest> {};
 
 TEST_F(SensorShots, Screenshots)
 {
-    const QString folder = PageShotFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
-    form->resize(1280, 700);
-    form->show();
     TermSim::Profile p;
     p.sensors.wifiStages = {{4, 7}};
     p.sensors.lls = {{"1", 640, 21, 0x12, 0x03, 0x10}, {"2", 2900, 19, 0xFF, 0xFF, 0xFF}, {"3", 120, 23, 0x05, 0x40, 0x11, 0}};
@@ -42,12 +37,7 @@ TEST_F(SensorShots, Screenshots)
     for (int tick = 0; tick < 8; ++tick)
         form->Timer1wireTimer(nullptr);
 
-    for (int language : {0, 1}) {
-        language == 0 ? form->N5Click(nullptr) : form->English1Click(nullptr);
-        const char* tag = language == 0 ? "ru" : "en";
-        for (const char* sheet : {"TabSheet43", "TabSheet26", "Bluetooth", "TabSheet20"})
-            EXPECT_TRUE(SavePageShot(*form, sheet, folder, QStringLiteral("%1_running_%2").arg(sheet, tag))) << sheet;
-    }
+    ShootPages({"TabSheet43", "TabSheet26", "Bluetooth", "TabSheet20"}, "running");
     for (TTimer* t : {form->TimerWiFi, form->Timer2, form->TimerBLE, form->Timer1wire})
         t->SetEnabled(false);
 }

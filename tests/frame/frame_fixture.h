@@ -23,20 +23,23 @@ inline void WriteFile(const QString& name, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// The "quiet" settings file: [MISC] switches the firmware download and the
+// update check off; [FILE] names a database so no open dialog is shown.
+// extraForm goes to [FORM].
+inline void WriteQuietSettingsFile(const QByteArray& extraForm = {})
+{
+    // The database lies in the test's program folder: opening it creates it there.
+    WriteFile(QFileInfo(SettingsFilePath()).fileName(),
+              "[FILE]\r\nLastVornDB=" + QFile::encodeName(ProgramPath("quiet.zdb")) +
+                  "\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\n"
+                  "AutoCheckUpdates=0\r\n[FORM]\r\n" + extraForm);
+}
+
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override { QFile::remove(SettingsFilePath()); }
 
-    // [MISC] switches the firmware download and the update check off; [FILE]
-    // names a database so no open dialog is shown. extraForm goes to [FORM].
-    void WriteQuietSettings(const QByteArray& extraForm = {})
-    {
-        // The database lies in the test's program folder: opening it creates it there.
-        WriteFile(QFileInfo(SettingsFilePath()).fileName(),
-                  "[FILE]\r\nLastVornDB=" + QFile::encodeName(ProgramPath("quiet.zdb")) +
-                      "\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\n"
-                      "AutoCheckUpdates=0\r\n[FORM]\r\n" + extraForm);
-    }
+    void WriteQuietSettings(const QByteArray& extraForm = {}) { WriteQuietSettingsFile(extraForm); }
 
     // Lets posted layout and resize events and short timers run.
     static void Settle(int ms = 0)

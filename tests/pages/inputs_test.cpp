@@ -5,8 +5,8 @@
 // field typed into), so the handlers' chains run for real.
 #include "common/pageshot.h"
 #include "common/russianlocale.h"
+#include "common/window_fixture.h"
 #include "core/frame/gpsconfform.h"
-#include "frame/frame_fixture.h"
 #include "vcl/comctrls.h"
 #include "vcl/spin.h"
 
@@ -14,13 +14,11 @@
 
 namespace {
 
-class Inputs : public FrameTest {
+class Inputs : public WindowTest {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
-        WriteQuietSettings();
-        form = std::make_unique<TGpsConfForm>();
+        WindowTest::SetUp();
         form->show(); // the first showing runs the start-up handlers
     }
 
@@ -33,8 +31,6 @@ protected:
         return form->FindControl<TRadioButton>(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(n));
     }
     QString ModeShown(int n) const { return form->FindControl<TLabel>(QStringLiteral("InMode%1").arg(n))->Caption(); }
-
-    std::unique_ptr<TGpsConfForm> form;
 };
 
 // Every mode other than "Простой" clears the three event flags and is named

@@ -3,21 +3,19 @@
 // parallel and additional servers, the transports under the configuration
 // lock, and the Bluetooth addresses. (The receiver source and the tachograph
 // source are covered with the interface modes.)
+#include "common/window_fixture.h"
 #include "core/frame/gpsconfform.h"
 #include "core/link/exchange.h"
-#include "frame/frame_fixture.h"
 #include "vcl/extctrls.h"
 #include "vcl/stdctrls.h"
 
 namespace {
 
-class Interlocks : public FrameTest {
+class Interlocks : public WindowTest {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
-        WriteQuietSettings();
-        form = std::make_unique<TGpsConfForm>();
+        WindowTest::SetUp();
         form->show();
         form->LanguageBoxChange(form.get());
     }
@@ -38,8 +36,6 @@ protected:
     }
 
     QString LastLog() const { return form->HistoryMemo->Lines()[0]; }
-
-    std::unique_ptr<TGpsConfForm> form;
 };
 
 TEST_F(Interlocks, EventDefaultsClearTheFourRowsAndKeepTheThresholds)

@@ -3,8 +3,8 @@
 // and second RS-485 modes, the tachograph source and the receiver source.
 // Every change is made as the user or the decoder makes it (a box ticked, a
 // group moved, a list's change event), so the handlers' chains run for real.
+#include "common/window_fixture.h"
 #include "core/frame/gpsconfform.h"
-#include "frame/frame_fixture.h"
 #include "pages/modepages_form.h"
 #include "vcl/comctrls.h"
 
@@ -12,13 +12,11 @@ namespace {
 
 using namespace ModePages;
 
-class Modes : public FrameTest {
+class Modes : public WindowTest {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
-        WriteQuietSettings();
-        form = std::make_unique<TGpsConfForm>();
+        WindowTest::SetUp();
         form->show(); // the first showing runs the start-up handlers
     }
 
@@ -62,8 +60,6 @@ protected:
             group->SetItemIndex(item == 0 ? 1 : 0);
         group->SetItemIndex(item);
     }
-
-    std::unique_ptr<TGpsConfForm> form;
 };
 
 TEST_F(Modes, EveryCaptionTheModesUseIsAPage)

@@ -4,10 +4,10 @@
 // window as its current device with time in virtual time, and whether the
 // decoder already puts a key onto the controls.
 #include "common/russianlocale.h"
+#include "common/scopedclock.h"
 #include "common/simwindow.h"
 #include "config/decoderkeys_form.h"
 #include "core/frame/gpsconfform.h"
-#include "core/services/clock.h"
 #include "frame/frame_fixture.h"
 #include "vcl/stdctrls.h"
 
@@ -28,7 +28,7 @@ inline bool DecoderKeyBuilt(const char* key)
 // life of the object; a silent terminal's reads spend virtual time only.
 class TPageTerminal {
 public:
-    TPageTerminal(TGpsConfForm& form, TermSim::Profile profile) : FForm(form), FRealClock(SetClock(&FClock))
+    TPageTerminal(TGpsConfForm& form, TermSim::Profile profile) : FForm(form)
     {
         profile.serial = "0250000"; // the short answer budget
         FSim.Attach(form, profile);
@@ -37,7 +37,6 @@ public:
     {
         FSim.Detach();
         FForm.FCurrentDevice = TDevEntry();
-        SetClock(FRealClock);
     }
     TPageTerminal(const TPageTerminal&) = delete;
     TPageTerminal& operator=(const TPageTerminal&) = delete;
@@ -47,8 +46,7 @@ public:
 
 private:
     TGpsConfForm& FForm;
-    TVirtualClock FClock;
-    TClock* FRealClock;
+    TScopedVirtualClock FClock;
     TSimWindow FSim;
 };
 

@@ -6,6 +6,7 @@
 #include "common/pageshot.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/programdir.h"
+#include "frame/frame_fixture.h"
 #include "lang/captionapplier_form.h"
 #include "lang/language_form.h"
 #include "vcl/comctrls.h"
@@ -50,11 +51,7 @@ class PagesTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        QFile f(SettingsFilePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        // The start-up database lies in the test's own program folder.
-        f.write("[FILE]\r\nLastVornDB=" + QFile::encodeName(ProgramPath("quiet.zdb")) +
-                "\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\nAutoCheckUpdates=0\r\n");
+        WriteQuietSettingsFile();
     }
 
     static bool Holds(TGpsConfForm& form, const QString& condition)

@@ -1,25 +1,15 @@
 // Pictures of the device-record list with a few records, one selected, in
 // both languages, for review (scripts/screenshots).
-#include "common/pageshot.h"
+#include "common/shots_fixture.h"
 #include "config/recordtable.h"
-#include "core/frame/gpsconfform.h"
-#include "frame/frame_fixture.h"
 #include "vcl/vcl.h"
 
 namespace {
 
-class RecordListShots : public FrameTest {};
+class RecordListShots : public ShotsTest<WindowTest> {};
 
 TEST_F(RecordListShots, RecordListScreenshots)
 {
-    const QString dir = PageShotFolder();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
-    WriteQuietSettings();
-    TGpsConfForm form;
-    form.resize(1280, 700);
-    form.show();
-
     ClearRecordTable(*RecordTable);
     const char* records[] = {
         "1234567:\tPASSWORD=Ab12Cd34;\tTELNUM=+79001234567;\tPIN=0000;\tPERIODWR=30;\tPERIODSEND=60;",
@@ -31,16 +21,14 @@ TEST_F(RecordListShots, RecordListScreenshots)
         ScanC(text, "%d:", &serial);
         InsertRecord(*RecordTable, InitDeviceRecord(serial, text, false, "Ab12Cd34", QString()));
     }
-    form.ShowClick(nullptr);
-    form.List->SetItemIndex(2);
-    form.ListClick(nullptr);
+    form->ShowClick(nullptr);
+    form->List->SetItemIndex(2);
+    form->ListClick(nullptr);
 
-    for (int language : {0, 1}) {
-        language == 0 ? form.N5Click(nullptr) : form.English1Click(nullptr);
+    InEachLanguage([&](const QString& tag) {
         QCoreApplication::processEvents();
-        EXPECT_TRUE(form.Panel79->grab().save(
-            QStringLiteral("%1/Panel79_records_%2.png").arg(dir, language == 0 ? "ru" : "en")));
-    }
+        EXPECT_TRUE(form->Panel79->grab().save(QStringLiteral("%1/Panel79_records_%2.png").arg(shotFolder, tag)));
+    });
     ClearRecordTable(*RecordTable);
 }
 

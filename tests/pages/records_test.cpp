@@ -1,8 +1,8 @@
 // The data grouping page and its record options, and the IRMA door matrix.
 // Changes are made as the user makes them (a box ticked, a list's change
 // event, a button's click), so the handlers' chains run for real.
+#include "common/window_fixture.h"
 #include "core/frame/gpsconfform.h"
-#include "frame/frame_fixture.h"
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
 #include "vcl/spin.h"
@@ -12,13 +12,11 @@
 
 namespace {
 
-class RecordPages : public FrameTest {
+class RecordPages : public WindowTest {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
-        WriteQuietSettings();
-        form = std::make_unique<TGpsConfForm>();
+        WindowTest::SetUp();
         form->show();
         form->LanguageBoxChange(form.get());
     }
@@ -58,8 +56,6 @@ protected:
     }
 
     QStringList States(int door) const { return Box("ComboBoxFAi", door)->Items().ToStringList(); }
-
-    std::unique_ptr<TGpsConfForm> form;
 };
 
 const std::vector<int> AllKinds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 36, 38, 39, 40, 42, 43, 45, 57, 58, 59, 61, 62, 63};

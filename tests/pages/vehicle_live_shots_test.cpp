@@ -1,14 +1,10 @@
 // Pictures of the tachograph, passenger-flow and fuel-dispenser pages while
 // their checks run against the simulated terminal. Only when a folder is named.
-#include "common/pageshot.h"
-#include "common/quietlink.h"
-#include "common/simlink.h"
-#include "core/services/clock.h"
-#include "frame/frame_fixture.h"
+#include "common/shots_fixture.h"
 
 namespace {
 
-class VehicleLiveChecks : public FrameTest {};
+class VehicleLiveChecks : public ShotsTest<> {};
 
 TermSim::Profile VehicleTerminal()
 {
@@ -34,41 +30,19 @@ TermSim::Profile VehicleTerminal()
 
 TEST_F(VehicleLiveChecks, Screenshots)
 {
-    const QString folder = PageShotFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
-    WriteQuietSettings();
-    TVirtualClock clock;
-    TClock* real = SetClock(&clock);
-    TGpsConfForm form;
-    form.resize(1280, 700);
-    form.show();
-    {
-        TSimLink sim(TSimBranch::Zdusb, VehicleTerminal());
-        TQuietSimLink quiet(form.ExchangeLink(), sim.Terminal());
-        form.SetExchangeLink(&quiet);
-        form.FCurrentDevice = sim.Entry();
-        form.SerNum->SetCaption("0260000");
-        form.FFirmwareNumber = 1272;
-        form.Button64Click(nullptr);
-        form.TimerTachoTimer(nullptr);
-        form.Button72Click(nullptr);
-        form.TimerPPTimer(nullptr);
-        form.Button77Click(nullptr);
-        form.TimerZapravTimer(nullptr);
-        form.CloseDevice(form.FCurrentDevice);
-        form.SetExchangeLink(nullptr);
-    }
+    Attach(VehicleTerminal());
+    form->FFirmwareNumber = 1272;
+    form->Button64Click(nullptr);
+    form->TimerTachoTimer(nullptr);
+    form->Button72Click(nullptr);
+    form->TimerPPTimer(nullptr);
+    form->Button77Click(nullptr);
+    form->TimerZapravTimer(nullptr);
+    terminal.Detach();
 
-    for (int language : {0, 1}) {
-        language == 0 ? form.N5Click(nullptr) : form.English1Click(nullptr);
-        const char* tag = language == 0 ? "ru" : "en";
-        for (const char* sheet : {"TabSheet47", "TabSheet49", "TabSheet50"})
-            EXPECT_TRUE(SavePageShot(form, sheet, folder, QStringLiteral("%1_running_%2").arg(sheet, tag))) << sheet;
-    }
-    for (TTimer* timer : {form.TimerTacho, form.TimerPP, form.TimerZaprav})
+    ShootPages({"TabSheet47", "TabSheet49", "TabSheet50"}, "running");
+    for (TTimer* timer : {form->TimerTacho, form->TimerPP, form->TimerZaprav})
         timer->SetEnabled(false);
-    SetClock(real);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // of the device page, which follow the language through their twins.
 #include "core/frame/gpsconfform.h"
 #include "core/services/programdir.h"
+#include "frame/frame_fixture.h"
 #include "lang/captionapplier_form.h"
 #include "lang/captioncatalogue.h"
 #include "lang/language_form.h"
@@ -35,12 +36,7 @@ class Windows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile f(SettingsFilePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        // The start-up database lies in the test's own program folder.
-        f.write("[FILE]\r\nLastVornDB=" + QFile::encodeName(ProgramPath("quiet.zdb")) +
-                "\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\nAutoCheckUpdates=0\r\n");
-        f.close();
+        WriteQuietSettingsFile();
         form.emplace();
         LoadFromServer = &server;
         SendCommandForm = &dialog;
