@@ -99,9 +99,8 @@ void StartUpdateFirmware(TGpsConfForm* form, int port, int mode, const QString& 
                         std::make_shared<TFormUpdateHost>(form), ReadUpdateSettings());
 }
 
-bool FinishUpdateThreads(int maxMs)
+bool WaitForUpdateThreads(int maxMs)
 {
-    ProgramEnding = true;
     QElapsedTimer waited;
     waited.start();
     while (TUpdateFirmware::Running() > 0 && waited.elapsed() < maxMs) {
@@ -110,7 +109,13 @@ bool FinishUpdateThreads(int maxMs)
         QThread::msleep(5);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const bool none = TUpdateFirmware::Running() == 0;
+    return TUpdateFirmware::Running() == 0;
+}
+
+bool FinishUpdateThreads(int maxMs)
+{
+    ProgramEnding = true;
+    const bool none = WaitForUpdateThreads(maxMs);
     if (none)
         ProgramEnding = false;
     return none;

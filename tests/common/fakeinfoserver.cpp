@@ -29,17 +29,19 @@ TFakeInfoServer::TFakeInfoServer()
                 }
                 buffer->clear();
                 Requests << request;
-                int status = ForcedStatus;
-                QByteArray body;
-                if (!status) {
-                    status = Files.contains(request.Path) ? 200 : 404;
-                    body = Files.value(request.Path, "<html>Not Found</html>");
-                } else {
-                    body = "<html>error</html>";
-                }
-                socket->write("HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error")
+                TAnswer answer;
+                if (ForcedStatus)
+                    answer = {ForcedStatus, "<html>error</html>"};
+                else if (Answers.contains(request.Path))
+                    answer = Answers.value(request.Path);
+                else if (Files.contains(request.Path))
+                    answer = {200, Files.value(request.Path)};
+                else
+                    answer = {404, "<html>Not Found</html>"};
+                const qsizetype announced = answer.Body.size() + (answer.CutShort ? 1000 : 0);
+                socket->write("HTTP/1.1 " + QByteArray::number(answer.Status) + (answer.Status == 200 ? " OK" : " Error")
                               + "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
-                              + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                              + QByteArray::number(announced) + "\r\n\r\n" + answer.Body);
                 socket->disconnectFromHost();
             });
         }
@@ -50,6 +52,14 @@ TFakeInfoServer::TFakeInfoServer()
 QString TFakeInfoServer::HostAndPort() const
 {
     return QStringLiteral("127.0.0.1:%1").arg(Port());
+}
+
+QList<QByteArray> TFakeInfoServer::RequestedPaths() const
+{
+    QList<QByteArray> paths;
+    for (const TRequest& request : Requests)
+        paths << request.Path;
+    return paths;
 }
 
 QString TFakeInfoServer::Base() const

@@ -1,6 +1,7 @@
 #pragma once
 // A plain-HTTP information server on 127.0.0.1 for the tests: serves the
-// bodies it is given by path, 404 for any other, and records what was asked.
+// answers and bodies it is given by path, 404 for any other, and records
+// what was asked.
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -21,9 +22,20 @@ public:
     // "http://127.0.0.1:<port>".
     QString Base() const;
 
+    // A path's own answer: its status, and a body that may be cut short
+    // (more announced than sent before the connection closes).
+    struct TAnswer {
+        int Status = 200;
+        QByteArray Body;
+        bool CutShort = false;
+    };
+
     QMap<QByteArray, QByteArray> Files;          // path -> body
+    QMap<QByteArray, TAnswer> Answers;           // path -> answer, taken before Files
     int ForcedStatus = 0;                        // answer every request with this status
     QList<TRequest> Requests;
+    // The paths of Requests, oldest first.
+    QList<QByteArray> RequestedPaths() const;
 
 private:
     QTcpServer FServer;

@@ -14,6 +14,7 @@
 #include "core/services/programdir.h"
 #include "server/firmwarefiles.h"
 #include "server/firmwareloader.h"
+#include "server/updates.h"
 #include "server/updatethread.h"
 #include "vcl/dialogs_fake.h"
 
@@ -147,7 +148,7 @@ TEST_F(FirmwareUpdateWindow, SearchFindsAnOldTerminalAndTheLoaderRuns)
     form.FindDevTimer->SetEnabled(false);
 
     QFile(LoaderFilePath() + ".release").open(QIODevice::WriteOnly);
-    ASSERT_TRUE(PumpUntil([] { return TUpdateFirmware::Running() == 0; }));
+    ASSERT_TRUE(WaitForUpdateThreads(20000));
     EXPECT_FALSE(form.FLoaderRunning);
     for (QWidget* b : buttons) // the check ended with a loaded update
         EXPECT_TRUE(b->isEnabled() && !b->isVisible());
@@ -166,7 +167,7 @@ TEST_F(FirmwareUpdateWindow, StartUpWithTheAutomaticCheckSharesOneFolder)
     form.show(); // its start-up asks for every family and the loader
     QuietDeviceWatch(form);
     form.FindDevTimer->SetEnabled(false);
-    ASSERT_TRUE(PumpUntil([] { return TUpdateFirmware::Running() == 0; }));
+    ASSERT_TRUE(WaitForUpdateThreads(20000));
     // Every family got the same image here: four threads wrote one file.
     EXPECT_EQ(Log(form).count("Firmware JUNT-12.60 loaded"), 4) << Log(form).join('\n').toStdString();
     EXPECT_EQ(ReadFile(FirmwareFilePath("JUNT-12.60")), BuildFirmwareFile("JUNT-12.60", server.BuildTime, server.Image));

@@ -1,7 +1,9 @@
 // Firmware updates against a fake update server and a fake information server
 // on 127.0.0.1: frames and checksums, the ".eraw" files, the threads' status
 // lines, and the loader, which runs only when signed by the maker's key.
+#include "common/fakeinfoserver.h"
 #include "fakeupdateserver.h"
+#include "loaderkey.h"
 
 #include "core/frame/gpsconfform.h"
 #include "core/services/inifile.h"
@@ -13,16 +15,10 @@
 #include "server/updatethread.h"
 #include "vcl/dialogs_fake.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtEndian>
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <cstdlib>
 #include <ctime>
 
@@ -41,81 +37,6 @@ QByteArray ReadFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// A plain HTTP server that answers every GET from a table of paths.
-class TLoaderServer : public QObject {
-public:
-    struct TAnswer {
-        int Status = 200;
-        QByteArray Body;
-        bool CutShort = false; // announces more than it sends, then closes
-    };
-    QHash<QByteArray, TAnswer> Answers;
-    QList<QByteArray> Requested;
-
-    TLoaderServer()
-    {
-        FServer.listen(QHostAddress::LocalHost, 0);
-        connect(&FServer, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = FServer.nextPendingConnection()) {
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { Serve(s); });
-            }
-        });
-    }
-    uint16_t Port() const { return FServer.serverPort(); }
-
-private:
-    void Serve(QTcpSocket* s)
-    {
-        QByteArray& request = FRequests[s];
-        request.append(s->readAll());
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QByteArray path = request.split(' ').value(1);
-        Requested << path;
-        request.clear();
-        const TAnswer a = Answers.value(path, TAnswer{404, "not here", false});
-        const qsizetype announced = a.Body.size() + (a.CutShort ? 1000 : 0);
-        s->write("HTTP/1.1 " + QByteArray::number(a.Status) + " X\r\nContent-Length: " +
-                 QByteArray::number(announced) + "\r\nConnection: close\r\n\r\n" + a.Body);
-        s->disconnectFromHost();
-    }
-
-    QTcpServer FServer;
-    QHash<QTcpSocket*, QByteArray> FRequests;
-};
-
-// An Ed25519 key made for the test run: the maker's key as the tool sees it.
-struct TTestKey {
-    TTestKey()
-    {
-        Key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
-        BIO* bio = BIO_new(BIO_s_mem());
-        PEM_write_bio_PUBKEY(bio, Key);
-        char* data = nullptr;
-        const long n = BIO_get_mem_data(bio, &data);
-        PublicPem = QByteArray(data, n);
-        BIO_free(bio);
-    }
-    ~TTestKey() { EVP_PKEY_free(Key); }
-    QByteArray Sign(const QByteArray& data) const
-    {
-        QByteArray sig(64, '\0');
-        size_t len = 64;
-        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-        EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, Key);
-        EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &len,
-                       reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
-        EVP_MD_CTX_free(ctx);
-        return sig;
-    }
-    EVP_PKEY* Key = nullptr;
-    QByteArray PublicPem;
-};
-
-// The stand-in loader: records each argument on a line of its own and exits.
-const QByteArray kStandInLoader = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
 
 } // namespace
 
@@ -227,7 +148,7 @@ protected:
         TIniFile ini(SettingsFilePath());
         ini.WriteString("UPDATE", "Address", "127.0.0.1");
         ini.WriteInteger("UPDATE", "Port", updatePort);
-        ini.WriteString("SERVERS", "InfoServer", "127.0.0.1:" + QString::number(info.Port()));
+        ini.WriteString("SERVERS", "InfoServer", info.HostAndPort());
         ini.WriteString("UPDATE", "LoaderKey", ProgramPath("maker.pem"));
         ini.UpdateFile();
     }
@@ -240,17 +161,7 @@ protected:
     void Run(int mode, const QString& family, int requestId = 1)
     {
         StartUpdateFirmware(form, 24873, mode, family, requestId);
-        WaitForThreads();
-    }
-    // Lets the threads talk to the window and the fake servers until all ended.
-    static void WaitForThreads()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (TUpdateFirmware::Running() > 0 && t.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(TUpdateFirmware::Running(), 0);
+        ASSERT_TRUE(WaitForUpdateThreads(20000));
     }
     QStringList Log() const
     {
@@ -269,7 +180,7 @@ protected:
     static inline TTestKey* key = nullptr;
     static inline TGpsConfForm* form = nullptr;
     TFakeUpdateServer server;
-    TLoaderServer info;
+    TFakeInfoServer info;
     TScopedDialogs dialogs;
 };
 
@@ -392,11 +303,11 @@ TEST_F(FirmwareUpdateTest, SignedLoaderGetsFileAndSwitch)
 
     // No: nothing starts. The loader in place is not fetched again.
     QFile::remove(LoaderFilePath() + ".args");
-    info.Requested.clear();
+    info.Requests.clear();
     dialogs->MessageAnswers = {IDNO};
     Run(4, "JUNT-12.51;");
     EXPECT_TRUE(LoaderArgs().isEmpty());
-    EXPECT_TRUE(info.Requested.isEmpty());
+    EXPECT_TRUE(info.Requests.isEmpty());
 
     // A protected terminal goes to the Security page and is warned instead.
     form->SuperLevel->SetCaption("2");
@@ -456,11 +367,11 @@ TEST_F(FirmwareUpdateTest, TwoDownloadAllCommandsAtOnce)
     // one file and two fetch the loader at the same moment.
     form->ReadAllFWClick(nullptr);
     form->ReadAllFWClick(nullptr);
-    WaitForThreads();
+    ASSERT_TRUE(WaitForUpdateThreads(20000));
     EXPECT_EQ(Log().count("Firmware JUNT-12.60 loaded"), 8) << Log().join('\n').toStdString();
     EXPECT_EQ(ReadFile(FirmwareFilePath("JUNT-12.60")), BuildFirmwareFile("JUNT-12.60", server.BuildTime, server.Image));
     EXPECT_EQ(ReadFile(LoaderFilePath()), kStandInLoader);
-    EXPECT_EQ(info.Requested.count(kLoaderUrlPath), 1);
+    EXPECT_EQ(info.RequestedPaths().count(kLoaderUrlPath), 1);
     EXPECT_EQ(QDir(FirmwareDir()).entryList(QDir::Files),
               QStringList({"JUNT-12.60.eraw", "MVUSBFWLoader.exe", "MVUSBFWLoader.exe.sig"}));
 }
