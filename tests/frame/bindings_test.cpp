@@ -1,21 +1,12 @@
 // Event tables: every row of the frame and the pages binds, and a row that
 // names no control or an event its control lacks is reported, not dropped.
+#include "common/window_fixture.h"
 #include "core/frame/gpsconfform.h"
-#include "frame_fixture.h"
 #include "pages/bindings_form.h"
 
 namespace {
 
-class Bindings : public FrameTest {
-protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        WriteQuietSettings();
-        form = std::make_unique<TGpsConfForm>();
-    }
-    std::unique_ptr<TGpsConfForm> form;
-};
+class Bindings : public WindowTest {};
 
 } // namespace
 
