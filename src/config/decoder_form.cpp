@@ -8,6 +8,7 @@
 #include "core/services/codec.h"
 #include "vcl/vcl.h"
 
+#include <bitset>
 #include <cstdio>
 
 namespace {
@@ -41,6 +42,39 @@ bool ApplyServerAddress(TGpsConfForm& form, const char* name, const TFoundRecord
     return SetEditText(form, name, text);
 }
 
+// Where a text's records begin. A key is found only at the start of a record
+// (the text's start or after a separator), so a key that begins no record is
+// skipped without searching the whole text for it.
+class TRecordStarts {
+public:
+    explicit TRecordStarts(std::string_view text)
+        : m_text(text.substr(0, text.find('\0')))
+    {
+        for (size_t i = 0; i < m_text.size(); ++i)
+            if (i == 0 || IsSeparator(m_text[i - 1])) {
+                m_starts.push_back(i);
+                m_first.set(static_cast<unsigned char>(m_text[i]));
+            }
+    }
+
+    bool MayBegin(std::string_view key) const
+    {
+        if (key.empty() || !m_first.test(static_cast<unsigned char>(key[0])))
+            return false;
+        for (size_t start : m_starts)
+            if (m_text.substr(start, key.size()) == key)
+                return true;
+        return false;
+    }
+
+private:
+    static bool IsSeparator(char c) { return c == '\t' || c == ' ' || c == '\r' || c == '\n' || c == ';'; }
+
+    std::string_view m_text;
+    std::vector<size_t> m_starts;
+    std::bitset<256> m_first;
+};
+
 } // namespace
 
 const std::vector<TDecoderKey>& DecoderKeys()
@@ -68,7 +102,10 @@ bool TGpsConfForm::ApplyConfigText(std::string_view text)
     // The connected terminal's identity stays as the terminal reported it.
     const bool noTerminal = FCurrentDevice.Serial == 0 || FCurrentDevice.Serial == -1;
     bool result = false;
+    const TRecordStarts starts(text);
     for (const TDecoderKey& key : DecoderKeys()) {
+        if (!starts.MayBegin(key.Key))
+            continue;
         std::optional<std::string> copied = FindConfigRecord(text, key.Key, kRecordLength);
         if (!copied)
             continue;

@@ -8,6 +8,7 @@
 #include "vcl/vcl.h"
 
 #include <climits>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -23,6 +24,9 @@ struct TCell {
 
 TCell FindCell(const TGpsConfForm& form, const char* name)
 {
+    // Most names are plain controls: no need to split them.
+    if (!std::strchr(name, ':'))
+        return {};
     const QStringList parts = QString::fromLatin1(name).split(QLatin1Char(':'));
     if (parts.size() != 3)
         return {};

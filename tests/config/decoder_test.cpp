@@ -14,6 +14,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -301,6 +302,30 @@ TEST_F(Decoder, TheVersionLeavesThePagesToItsCaller)
     // What the caller's rule then does, so the check above can see a change.
     form->UpdateVersionPanelsClick(nullptr);
     EXPECT_NE(ShownPages(), before);
+}
+
+TEST_F(Decoder, AKeyIsFoundAfterEverySeparatorAndNotPastTheEnd)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        bool found;
+    };
+    const Case cases[] = {
+        {"X=1\tIP=1.2.3.4", true},
+        {"X=1 IP=1.2.3.4", true},
+        {"X=1\rIP=1.2.3.4", true},
+        {"X=1\nIP=1.2.3.4", true},
+        {"X=1;IP=1.2.3.4", true},
+        {"X=1,IP=1.2.3.4", false},
+        {"X=1;\0IP=1.2.3.4"s, false},
+        {"X=1;\0;IP=1.2.3.4"s, false},
+    };
+    for (const Case& c : cases) {
+        form->FindControl<TEdit>("ip")->SetText("old");
+        EXPECT_EQ(form->ApplyConfigText(c.text), c.found) << c.text;
+        EXPECT_EQ(Text("ip"), c.found ? QString("1.2.3.4") : QString("old")) << c.text;
+    }
 }
 
 TEST_F(Decoder, ServerAddressesHonourTheUnsetMarker)
