@@ -51,7 +51,7 @@ public:
         : m_text(text.substr(0, text.find('\0')))
     {
         for (size_t i = 0; i < m_text.size(); ++i)
-            if (i == 0 || IsSeparator(m_text[i - 1])) {
+            if (i == 0 || StartsRecord(m_text[i - 1])) {
                 m_starts.push_back(i);
                 m_first.set(static_cast<unsigned char>(m_text[i]));
             }
@@ -68,8 +68,6 @@ public:
     }
 
 private:
-    static bool IsSeparator(char c) { return c == '\t' || c == ' ' || c == '\r' || c == '\n' || c == ';'; }
-
     std::string_view m_text;
     std::vector<size_t> m_starts;
     std::bitset<256> m_first;

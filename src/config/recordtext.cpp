@@ -4,14 +4,14 @@
 
 int8_t Base64DecodeTable[256];
 
-namespace {
-
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 bool StartsRecord(char c)
 {
     return c == '\t' || c == ' ' || c == '\r' || c == '\n' || c == ';';
 }
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 bool EndsValue(char c)
 {

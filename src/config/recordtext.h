@@ -13,6 +13,9 @@
 extern int8_t Base64DecodeTable[256];
 void InitBase64Table();
 
+// True for a character after which a record begins: TAB, blank, CR, LF, ";".
+bool StartsRecord(char c);
+
 // The record of a key (its "=" included) in a configuration text: found only
 // when the text begins with the key, or when the key's first occurrence
 // follows TAB, blank, CR, LF or ";" (a later occurrence is never looked at, so
