@@ -4,6 +4,7 @@
 #include "core/frame/gpsconfform.h"
 #include "pages/fields_form.h"
 #include "transfer/singleread_form.h"
+#include "transfer/writeguard_form.h"
 #include "vcl/dialogs.h"
 
 #include <cstring>
@@ -217,6 +218,13 @@ void HideFenxCounters(TGpsConfForm& f)
 
 bool TGpsConfForm::Button1Click(TObject*)
 {
+    // Every way out but the two below leaves the read unfinished.
+    struct TEndNote {
+        TGpsConfForm& form;
+        TReadEnd end = TReadEnd::NotEnded;
+        ~TEndNote() { NoteReadEnd(form, end); }
+    } endNote{*this};
+
     FProfile.SetSerial(FCurrentDevice.Serial);
     bool emptyValue = false;
 
@@ -276,6 +284,7 @@ bool TGpsConfForm::Button1Click(TObject*)
         ReadBoardIdentity(nullptr);
         Button5->SetImageIndex(7);
         CloseDevice(FCurrentDevice);
+        endNote.end = TReadEnd::Skipped;
         return true;
     }
     ButtonResetClick(nullptr);
@@ -300,6 +309,7 @@ bool TGpsConfForm::Button1Click(TObject*)
                      "The device is not configured. Fill in blank fields and click \"Install\"");
         ReadBeep();
     }
+    endNote.end = TReadEnd::Ended;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "config/decoderapply_form.h"
 #include "core/protection/protection.h"
 #include "pages/composer.h"
+#include "transfer/writeguard_form.h"
 #include "vcl/dialogs.h"
 
 namespace {
@@ -125,6 +126,8 @@ bool ReplaceFactoryPassword(TGpsConfForm& form)
 
 void TGpsConfForm::Button5Click(TObject* sender)
 {
+    if (!ConfirmWriteAfterUnfinishedRead(*this))
+        return;
     Button5->setProperty("ImageIndex", -1);
     SanitizeContactFields();
     if (!ProtectionAndRoamingSound(*this) || !PinAndPasswordSound(*this))
