@@ -3,6 +3,7 @@
 // connection, then reads its settings with the protocol its firmware speaks.
 #include "core/frame/gpsconfform.h"
 #include "pages/fields_form.h"
+#include "transfer/progress_form.h"
 #include "transfer/singleread_form.h"
 #include "transfer/writeguard_form.h"
 #include "vcl/dialogs.h"
@@ -224,6 +225,7 @@ bool TGpsConfForm::Button1Click(TObject*)
         TReadEnd end = TReadEnd::NotEnded;
         ~TEndNote() { NoteReadEnd(form, end); }
     } endNote{*this};
+    TTransferProgress progress(*this, TTransferProgress::TKind::Read);
 
     FProfile.SetSerial(FCurrentDevice.Serial);
     bool emptyValue = false;
