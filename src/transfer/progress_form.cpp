@@ -1,5 +1,5 @@
 // The window's face during a read or a write: painted directly, never by
-// entering the event loop (see progress_form.h).
+// entering the event loop, at most once a frame (see progress_form.h).
 #include "transfer/progress_form.h"
 
 #include "core/frame/gpsconfform.h"
@@ -8,7 +8,9 @@
 #include "vcl/stdctrls.h"
 
 #include <QLayout>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -16,6 +18,31 @@ namespace {
 constexpr int ProgressPanelWidth = 290;
 
 TTransferProgress* Active = nullptr;
+
+// The clock while an operation runs: the one it replaced, asked through it,
+// so the window is painted while the engine waits. It outlives every
+// operation, since a worker thread may still be inside it when one ends.
+class TPacedClock : public TClock {
+public:
+    int64_t NowMs() override
+    {
+        const int64_t now = Inner.load()->NowMs();
+        if (QThread::currentThread() == Painter.load() && Active)
+            Active->ClockAsked(now);
+        return now;
+    }
+    void SleepMs(int ms) override
+    {
+        if (QThread::currentThread() == Painter.load() && Active)
+            Active->Pausing(ms);
+        Inner.load()->SleepMs(ms);
+    }
+
+    std::atomic<TClock*> Inner{nullptr};
+    std::atomic<QThread*> Painter{nullptr};
+};
+
+TPacedClock PacedClock;
 
 TStatusPanel* ProgressPanel(TGpsConfForm& form)
 {
@@ -27,6 +54,10 @@ TStatusPanel* ProgressPanel(TGpsConfForm& form)
 TTransferProgress::TTransferProgress(TGpsConfForm& form, TKind kind)
     : F(form), FKind(kind), FOuter(Active), FStartMs(Clock().NowMs())
 {
+    if (!FOuter) {
+        PacedClock.Painter = F.thread();
+        PacedClock.Inner = SetClock(&PacedClock);
+    }
     Active = this;
     if (TStatusPanel* panel = ProgressPanel(F)) {
         FSavedText = panel->Text();
@@ -37,12 +68,18 @@ TTransferProgress::TTransferProgress(TGpsConfForm& form, TKind kind)
             layout->activate();
     }
     ShowStatus();
-    Paint(false);
+    PaintIfDue(true);
 }
 
 TTransferProgress::~TTransferProgress()
 {
+    // The operation's last state stays on screen until the event loop paints.
+    ShowStatus();
+    if (FChanged)
+        PaintIfDue(true);
     Active = FOuter;
+    if (!FOuter)
+        SetClock(PacedClock.Inner);
     if (TStatusPanel* panel = ProgressPanel(F)) {
         panel->SetText(FSavedText);
         if (panel->Width() != FSavedWidth)
@@ -64,14 +101,14 @@ void TTransferProgress::SetTotal(int blocks)
 void TTransferProgress::NextBlock()
 {
     ++FBlock;
-    ShowStatus();
-    Paint(false);
+    FChanged = true;
+    PaintIfDue();
 }
 
 void TTransferProgress::LineLogged()
 {
-    ShowStatus();
-    Paint(true);
+    FChanged = true;
+    PaintIfDue();
 }
 
 QString TTransferProgress::StatusText(TKind kind, int language, int block, int total, int64_t elapsedMs)
@@ -90,16 +127,39 @@ QString TTransferProgress::StatusText(TKind kind, int language, int block, int t
 
 void TTransferProgress::ShowStatus()
 {
+    const int64_t elapsed = PacedClock.Inner.load()->NowMs() - FStartMs;
+    FShownSeconds = elapsed / 1000;
     if (TStatusPanel* panel = ProgressPanel(F))
-        panel->SetText(StatusText(FKind, F.FLanguage.load(), FBlock, FTotal, Clock().NowMs() - FStartMs));
+        panel->SetText(StatusText(FKind, F.FLanguage.load(), FBlock, FTotal, elapsed));
 }
 
-void TTransferProgress::Paint(bool logPane)
+void TTransferProgress::PaintIfDue(bool now)
 {
-    // repaint() paints and shows at once; on a window that is not shown it
-    // does nothing.
-    if (logPane && F.HistoryMemo)
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time - FLastPaint < FrameTime)
+        return;
+    FLastPaint = time;
+    FChanged = false;
+    ShowStatus();
+    // repaint() paints and shows at once, the rest of the window's changes
+    // with it; on a window that is not shown it does nothing.
+    if (F.HistoryMemo)
         F.HistoryMemo->viewport()->repaint();
     if (F.StatusBar)
         F.StatusBar->repaint();
+}
+
+void TTransferProgress::ClockAsked(int64_t now)
+{
+    if ((now - FStartMs) / 1000 != FShownSeconds)
+        FChanged = true; // the time shown is a second behind
+    if (FChanged)
+        PaintIfDue();
+}
+
+void TTransferProgress::Pausing(int ms)
+{
+    // Before a pause of its own the engine's changes are shown at once.
+    if (FChanged)
+        PaintIfDue(ms >= PauseMs);
 }
