@@ -192,6 +192,35 @@ TEST_F(TransferProgress, TheWriteCountsItsBlocksAndTheTimeInTheShownLanguage)
     EXPECT_EQ(Status(), QStringLiteral("Ready"));
 }
 
+TEST_F(TransferProgress, WhileTheTerminalIsSilentTheLastLineIsOnScreen)
+{
+    // Lines come faster than the frames here, so most wait for a later paint;
+    // the one before a block the terminal does not answer must not wait for
+    // the end of its ten attempts.
+    AttachSlow(0);
+    terminal.Terminal().SetOverride("GALIAS$", "");
+    struct TMoment {
+        QString top;
+        QString status;
+    };
+    std::vector<TMoment> moments;
+    TPaintWatch watch([&](QObject*) { moments.push_back({form->HistoryMemo->Lines().Strings(0), Status()}); });
+    form->HistoryMemo->viewport()->installEventFilter(&watch);
+    EXPECT_FALSE(form->Button1Click(nullptr));
+    form->HistoryMemo->viewport()->removeEventFilter(&watch);
+
+    const QString error = form->HistoryMemo->Lines().Strings(0);
+    const QString before = form->HistoryMemo->Lines().Strings(1);
+    ASSERT_TRUE(error.startsWith("Error reading")) << error.toStdString();
+    const auto last = std::find_if(moments.rbegin(), moments.rend(), [&](const TMoment& m) { return m.top != error; });
+    ASSERT_NE(last, moments.rend());
+    EXPECT_EQ(last->top, before);
+    const QRegularExpression status(QStringLiteral("^Reading: block (\\d+) of (\\d+), \\d+ s$"));
+    const QRegularExpressionMatch m = status.match(last->status);
+    ASSERT_TRUE(m.hasMatch()) << last->status.toStdString();
+    EXPECT_EQ(m.captured(1).toInt(), TableQueries() - 9); // the silent block, asked ten times
+}
+
 TEST(TransferProgressText, TheStatusByLanguageBlockAndTime)
 {
     using K = TTransferProgress::TKind;
