@@ -10,6 +10,7 @@
 #include "termsim/terminal.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -237,4 +238,82 @@ inline void PrintBenchFigures(const char* commandsLabel, const TBenchFigures& f,
     std::printf("drains of the open: %.1f ms\n", 1000 * f.Drains / runs);
     std::printf("tool's own CPU:     %.1f ms\n", 1000 * f.Cpu / runs);
     std::printf("tool beyond them:   %.1f ms (%.1f%%)\n", 1000 * beyond / runs, 100 * beyond / base);
+}
+
+// The terminal's answer delays a benchmark runs at: a comma-separated list
+// ("0,20,60" when none is given).
+inline std::vector<int> BenchDelays(const char* given)
+{
+    std::vector<int> delays;
+    const std::string text = given ? given : "0,20,60";
+    for (size_t at = 0; at <= text.size();) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        if (comma > at)
+            delays.push_back(std::atoi(text.substr(at, comma - at).c_str()));
+        at = comma + 1;
+    }
+    return delays;
+}
+
+// One operation in two forms (without and with the progress a user's read or
+// write shows), run by turns at one answer delay so both see the same
+// machine; each form's figures and the pauses its runs made.
+struct TBenchPair {
+    TBenchFigures Figures[2];
+    double Paused[2] = {0, 0};
+};
+
+inline bool RunBenchByTurns(TermSim::Terminal& sim, TPauseCountingClock& clock, int runs, const TBenchRun (&kinds)[2],
+                            TBenchPair& pair)
+{
+    for (const TBenchRun& kind : kinds) {
+        TBenchFigures ignored;
+        if (!RunBench(sim, clock, 0, kind, ignored)) // the warm-up runs alone
+            return false;
+    }
+    for (int run = 0; run < runs; ++run)
+        for (int k = 0; k < 2; ++k) {
+            TBenchRun once = kinds[k];
+            once.WarmUpRuns = 0;
+            TBenchFigures one;
+            clock.PausedMs = 0;
+            if (!RunBench(sim, clock, 1, once, one))
+                return false;
+            TBenchFigures& f = pair.Figures[k];
+            f.Runs += 1;
+            f.Commands = one.Commands;
+            f.Total += one.Total;
+            f.Cpu += one.Cpu;
+            f.Plain += one.Plain;
+            f.Drains += one.Drains;
+            pair.Paused[k] += clock.PausedMs / 1000.0;
+        }
+    return true;
+}
+
+// One line of the delay table: the answer delay, the commands times the
+// delay (what the terminal alone must take), and for each form the whole
+// time, the CPU time of the tool's thread, and what the tool adds beyond the
+// terminal's own time, the pauses and the drains, also as a share of them
+// (means over the runs).
+inline void PrintDelayHeader(const char* commandsLabel, size_t commands)
+{
+    std::printf("%s %zu; means of the runs, the two forms run by turns\n", commandsLabel, commands);
+    std::printf("%8s %12s | %12s %10s %10s %7s | %12s %10s %10s %7s\n", "delay", "n x delay", "whole", "own CPU",
+                "beyond", "share", "+progress", "own CPU", "beyond", "share");
+}
+
+inline void PrintDelayRow(int delayMs, const TBenchPair& pair)
+{
+    std::printf("%5d ms %9.1f ms", delayMs, double(pair.Figures[0].Commands) * delayMs);
+    for (int k = 0; k < 2; ++k) {
+        const TBenchFigures& f = pair.Figures[k];
+        const int runs = f.Runs > 0 ? f.Runs : 1;
+        const double terminal = f.Plain + pair.Paused[k] + f.Drains;
+        const double beyond = f.Total - terminal;
+        std::printf(" | %9.1f ms %7.1f ms %7.1f ms %6.2f%%", 1000 * f.Total / runs, 1000 * f.Cpu / runs,
+                    1000 * beyond / runs, 100 * beyond / (terminal > 0 ? terminal : 1));
+    }
+    std::printf("\n");
+    std::fflush(stdout);
 }

@@ -1,16 +1,20 @@
 // A full read of the all-options terminal (12.84, every option fitted)
-// against the simulator answering at once, on the maker's branch: the total
-// time, the simulator's own time for the same queries (each written and its
-// answer awaited on the pseudo-terminal with plain reads and writes), and the
-// time the tool adds beyond it. Pauses after failed attempts are counted
-// apart (a clean read has none). One read before the counted ones pays what
-// the process pays once.
+// against the simulator, on the maker's branch, at each of a list of answer
+// delays of the terminal: the whole time beside the queries times the delay
+// (what the terminal alone takes), and the time the tool adds beyond the
+// simulator's own time for the same queries (each written and its answer
+// awaited on the pseudo-terminal with plain reads and writes). Pauses after
+// failed attempts are counted apart (a clean read has none). Each read runs
+// twice by turns: bare, and as the read command runs it, painting its
+// progress into the shown window. One read of each before the counted ones
+// pays what the process pays once.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_read [runs]
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_read [runs] [delays in ms, "0,20,60"]
 #include "benchsim.h"
 #include "benchwindow.h"
 #include "termsim/profile.h"
 #include "termsim/terminal.h"
+#include "transfer/progress_form.h"
 #include "transfer/readtable.h"
 
 #include <QApplication>
@@ -22,7 +26,8 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     PrepareBenchEnvironment(home);
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+    const std::vector<int> delays = BenchDelays(argc > 2 ? argv[2] : nullptr);
 
     TermSim::Profile profile;
     std::string error;
@@ -52,8 +57,22 @@ int main(int argc, char** argv)
     };
     read.Timed = [&] { return form->ReadDeviceConfig(nullptr); };
     read.After = [&] { form->CloseDevice(form->FCurrentDevice); };
-    TBenchFigures figures;
-    const bool ok = RunBench(sim, clock, runs, read, figures);
+    TBenchRun shown = read;
+    shown.Timed = [&] {
+        TTransferProgress progress(*form, TTransferProgress::TKind::Read);
+        return form->ReadDeviceConfig(nullptr);
+    };
+    bool ok = true;
+    for (size_t i = 0; ok && i < delays.size(); ++i) {
+        sim.SetDelay(delays[i]);
+        TBenchPair pair;
+        ok = RunBenchByTurns(sim, clock, runs, {read, shown}, pair);
+        if (!ok)
+            break;
+        if (i == 0)
+            PrintDelayHeader("queries per read:", pair.Figures[0].Commands);
+        PrintDelayRow(delays[i], pair);
+    }
     form.reset();
     SetClock(real);
     sim.Stop();
@@ -61,6 +80,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the read failed\n");
         return 1;
     }
-    PrintBenchFigures("queries per read:", figures, clock.PausedMs / 1000.0);
     return 0;
 }

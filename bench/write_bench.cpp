@@ -1,16 +1,20 @@
 // A full write of the all-options terminal (12.84, every option fitted but the
 // reduced board) from a window filled with a rich configuration text, against
-// the simulator answering at once, on the maker's branch: the total time, the
-// simulator's own time for the same commands (each written and its echo
-// awaited on the pseudo-terminal with plain reads and writes), the pauses the
-// write must make after failed attempts (a clean write has none), and the time
-// the tool adds beyond both.
+// the simulator on the maker's branch, at each of a list of answer delays of
+// the terminal: the whole time beside the commands times the delay (what the
+// terminal alone takes), and the time the tool adds beyond the simulator's own
+// time for the same commands (each written and its echo awaited on the
+// pseudo-terminal with plain reads and writes) and the pauses the write must
+// make after failed attempts (a clean write has none). Each write runs twice
+// by turns: bare, and as the write command runs it, painting its progress
+// into the shown window.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_write [runs]
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_write [runs] [delays in ms, "0,20,60"]
 #include "benchsim.h"
 #include "benchwindow.h"
 #include "termsim/profile.h"
 #include "termsim/terminal.h"
+#include "transfer/progress_form.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,7 +25,8 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     PrepareBenchEnvironment(home);
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+    const std::vector<int> delays = BenchDelays(argc > 2 ? argv[2] : nullptr);
 
     TermSim::Profile profile;
     std::string error;
@@ -66,14 +71,28 @@ int main(int argc, char** argv)
         return form->Button5->property("ImageIndex").toInt() == 6;
     };
     write.After = [&] { form->CloseDevice(form->FCurrentDevice); };
-    TBenchFigures figures;
-    const bool ok = RunBench(sim, clock, runs, write, figures);
+    TBenchRun shown = write;
+    shown.Timed = [&] {
+        TTransferProgress progress(*form, TTransferProgress::TKind::Write);
+        form->WriteDeviceConfig(0);
+        return form->Button5->property("ImageIndex").toInt() == 6;
+    };
+    bool ok = true;
+    for (size_t i = 0; ok && i < delays.size(); ++i) {
+        sim.SetDelay(delays[i]);
+        TBenchPair pair;
+        ok = RunBenchByTurns(sim, clock, runs, {write, shown}, pair);
+        if (!ok)
+            break;
+        if (i == 0)
+            PrintDelayHeader("commands per write:", pair.Figures[0].Commands);
+        PrintDelayRow(delays[i], pair);
+    }
     SetClock(real);
     sim.Stop();
     if (!ok) {
         std::fprintf(stderr, "the write failed:\n%s\n", qPrintable(form->HistoryMemo->Lines().Text()));
         return 1;
     }
-    PrintBenchFigures("commands per write:", figures, clock.PausedMs / 1000.0);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/services/atomicfile.h"
 #include "core/services/cnumbers.h"
 #include "core/services/programdir.h"
+#include "transfer/writeguard_form.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
 #include "vcl/stdctrls.h"
@@ -164,6 +165,7 @@ bool LoadConfigFile(TGpsConfForm& form, const QString& path, TConfigFileLoader l
         return false;
     }
     form.ApplyConfigText(file.Text);
+    NoteFieldsTaken(form);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/frame/gpsconfform.h"
 #include "core/services/codec.h"
 #include "pages/bindings_form.h"
+#include "transfer/writeguard_form.h"
 #include "vcl/dialogs.h"
 
 #include <QPainter>
@@ -132,6 +133,7 @@ void TGpsConfForm::ReadZdbButtonClick(TObject* sender)
     if (ClearWhileRead->Checked())
         ButtonResetClick(sender);
     ApplyConfigText(ToAnsi(FRecordLines.at(index)));
+    NoteFieldsTaken(*this);
 }
 
 void TGpsConfForm::DeleteClick(TObject* sender)

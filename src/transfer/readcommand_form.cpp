@@ -3,7 +3,9 @@
 // connection, then reads its settings with the protocol its firmware speaks.
 #include "core/frame/gpsconfform.h"
 #include "pages/fields_form.h"
+#include "transfer/progress_form.h"
 #include "transfer/singleread_form.h"
+#include "transfer/writeguard_form.h"
 #include "vcl/dialogs.h"
 
 #include <cstring>
@@ -217,6 +219,14 @@ void HideFenxCounters(TGpsConfForm& f)
 
 bool TGpsConfForm::Button1Click(TObject*)
 {
+    // Every way out but the two below leaves the read unfinished.
+    struct TEndNote {
+        TGpsConfForm& form;
+        TReadEnd end = TReadEnd::NotEnded;
+        ~TEndNote() { NoteReadEnd(form, end); }
+    } endNote{*this};
+    TTransferProgress progress(*this, TTransferProgress::TKind::Read);
+
     FProfile.SetSerial(FCurrentDevice.Serial);
     bool emptyValue = false;
 
@@ -276,6 +286,7 @@ bool TGpsConfForm::Button1Click(TObject*)
         ReadBoardIdentity(nullptr);
         Button5->SetImageIndex(7);
         CloseDevice(FCurrentDevice);
+        endNote.end = TReadEnd::Skipped;
         return true;
     }
     ButtonResetClick(nullptr);
@@ -300,6 +311,7 @@ bool TGpsConfForm::Button1Click(TObject*)
                      "The device is not configured. Fill in blank fields and click \"Install\"");
         ReadBeep();
     }
+    endNote.end = TReadEnd::Ended;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/link/exchangeloop.h"
 #include "core/services/clock.h"
 #include "core/services/codec.h"
+#include "transfer/progress_form.h"
 #include "transfer/readtable.h"
 #include "vcl/stdctrls.h"
 
@@ -116,9 +117,15 @@ bool TGpsConfForm::ReadDeviceConfig(TObject* sender)
     if (auto* simple = FindControl<TCheckBox>("CanSimpleCheck"))
         simple->SetChecked(true);
     CanSimpleCheckClick(sender);
+    TTransferProgress* progress = TTransferProgress::Of(*this);
+    if (progress)
+        progress->SetTotal(int(std::count_if(ReadTable().begin(), ReadTable().end(),
+                                             [this](const TReadRow& row) { return row.Sent(FProfile); })));
     for (const TReadRow& row : ReadTable()) {
         if (!row.Sent(FProfile))
             continue;
+        if (progress)
+            progress->NextBlock();
         if (!ReadTableBlock(*this, row, sender))
             return false;
         if (row.After)

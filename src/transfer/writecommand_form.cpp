@@ -6,6 +6,8 @@
 #include "config/decoderapply_form.h"
 #include "core/protection/protection.h"
 #include "pages/composer.h"
+#include "transfer/progress_form.h"
+#include "transfer/writeguard_form.h"
 #include "vcl/dialogs.h"
 
 namespace {
@@ -125,6 +127,8 @@ bool ReplaceFactoryPassword(TGpsConfForm& form)
 
 void TGpsConfForm::Button5Click(TObject* sender)
 {
+    if (!ConfirmWriteAfterUnfinishedRead(*this))
+        return;
     Button5->setProperty("ImageIndex", -1);
     SanitizeContactFields();
     if (!ProtectionAndRoamingSound(*this) || !PinAndPasswordSound(*this))
@@ -132,6 +136,7 @@ void TGpsConfForm::Button5Click(TObject* sender)
     ClampPeriods(*this);
     if (!ReplaceFactoryPassword(*this))
         return;
+    TTransferProgress progress(*this, TTransferProgress::TKind::Write);
     if (!OpenDevice(FCurrentDevice)) {
         LogBilingual("Ошибка при открытии USB", "Error opening USB");
         return;

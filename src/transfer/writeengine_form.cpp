@@ -11,10 +11,12 @@
 #include "core/services/programdir.h"
 #include "pages/composer.h"
 #include "server/serverwindows_form.h"
+#include "transfer/progress_form.h"
 #include "transfer/writetable.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -225,6 +227,12 @@ private:
 
     void Head();
     TOutcome Block(const TWriteRow& row);
+    // What the gates and the server lock say of a block before it is reached.
+    bool WillSend(const TWriteRow& row) const
+    {
+        return row.Reached(F.FProfile) && row.Sent(F.FProfile) &&
+               (row.Lock == TServerLock::None || !IsParameterLocked(1));
+    }
     TOutcome Command(const TWriteRow& row, TWriteValues& values, const std::string& command, const std::string& key);
     TOutcome Send(const TWriteRow& row, const TWriteValues& values);
     TOutcome ServerProtectionTest();
@@ -268,6 +276,9 @@ void TWriteRun::Head()
     }
     F.CloseDevice(F.FCurrentDevice);
     F.OpenCurrentDevice();
+    if (TTransferProgress* progress = TTransferProgress::Of(F))
+        progress->SetTotal(int(std::count_if(WriteTable().begin(), WriteTable().end(),
+                                                [this](const TWriteRow& row) { return WillSend(row); })));
     F.LogBilingual("------", "=======");
     F.LogBilingual("Настройка прибора %07d, %s", "Configuration of device %07d, %s", F.FConnectedSerial,
                    F.Panel16->Caption());
@@ -297,6 +308,8 @@ TWriteRun::TOutcome TWriteRun::Block(const TWriteRow& row)
     }
     if (!row.Sent(p))
         return TOutcome::Next;
+    if (TTransferProgress* progress = TTransferProgress::Of(F); FMode == 0 && progress)
+        progress->NextBlock();
 
     if (row.Line) {
         for (int line = 0;; ++line) {

@@ -3,6 +3,7 @@
 #include "core/services/codec.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/messagelog.h"
+#include "transfer/progress_form.h"
 #include "vcl/comctrls.h"
 #include "vcl/stdctrls.h"
 
@@ -46,6 +47,8 @@ void TGpsConfForm::LogLine(const std::string& given)
     if (StatusBar && StatusBar->Panels().Count() > 1)
         StatusBar->Panels().Items(1)->SetText(text);
     AppendLogBuffer("%s %s\r\n", NowDateTimeText(), message);
+    if (TTransferProgress* progress = TTransferProgress::Of(*this))
+        progress->LineLogged();
 }
 
 void TGpsConfForm::LogAnsiText(const std::string& text, int level)
