@@ -179,7 +179,11 @@ TEST_F(SatelliteModems, GonetsRecordFollowsThePage)
          "GONETSCONF=1A2B,3600,FF;"},
         // The subscriber is a whole 32-bit number: the sign bit is a digit
         // like any other, the initial FFFFFFFF included.
-        {"Gonets mode, initial subscriber", [](TGpsConfForm& f) { f.RS485MODE2->SetItemIndex(2); },
+        {"Gonets mode, initial subscriber, run by the writer",
+         [](TGpsConfForm& f) {
+             f.RS485MODE2->SetItemIndex(2);
+             f.GonetsConf_SendingPeriodChange(nullptr);
+         },
          "GONETSCONF=FFFFFFFF,3600,FF;"},
         {"Gonets mode, subscriber at the sign bit",
          [](TGpsConfForm& f) {
