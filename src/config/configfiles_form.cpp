@@ -6,6 +6,7 @@
 #include "config/cantune.h"
 #include "config/commandfile.h"
 #include "config/savetable.h"
+#include "config/savetable_rows.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/atomicfile.h"
 #include "core/services/cnumbers.h"
@@ -254,7 +255,7 @@ void TGpsConfForm::ButtonSaveCANClick(TObject* sender)
     write("CANACTIVE", ActiveCan->Checked() ? "1" : "0");
     write("TUNECAN", CanSimpleCheck->Checked() ? "0" : "1");
     if (CANMODE->ItemIndex() == 1) {
-        write("CANSPEED", Format("%s,%d", ToAnsi(CANSPEED->Text()), StrToIntDef(CAN2SPEED->Text(), 250000)));
+        write("CANSPEED", Format("%s,%d", ToAnsi(CANSPEED->Text()), DecimalOr(CAN2SPEED->Text(), 250000)));
         write("CANTUNEMAIN", TuneValue(*this, CanTuneMainGroups, MeasuredEdits));
         write("CANTUNECOMMON", TuneValue(*this, CanTuneCommonGroups, MeasuredEdits));
         write("CANTUNEBOOL", TuneValue(*this, CanTuneBoolGroups, DiscreteEdits));

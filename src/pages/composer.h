@@ -26,6 +26,12 @@ int ScanIntField(const QString& text, int def);
 unsigned ScanHexField(const QString& text, unsigned def);
 float ScanFloatField(const QString& text, float def);
 
+// Hexadecimal digits of either case read from the start of the text: blanks
+// skipped, an optional "0x", then digits up to the first other character; a
+// value past 64 bits stays at the largest. A sign is no digit, so "-1" and
+// "+5" read nothing; def when nothing can be read.
+uint64_t LeadingHexField(const QString& text, uint64_t def);
+
 // A dotted address read with "%d.%d.%d.%d": the octets that are not read keep
 // 255 ("10.1" gives 10, 1, 255, 255). Octets are not range-checked.
 std::array<int, 4> ScanIPv4Field(const QString& text);

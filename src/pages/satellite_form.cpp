@@ -156,13 +156,14 @@ void TGpsConfForm::Button105Click(TObject*)
 }
 
 // GONETSCONF=subscriber,period,outputs; the subscriber only counts while the
-// second RS-485 port talks to the Gonets modem.
+// second RS-485 port talks to the Gonets modem. It is a whole 32-bit number:
+// 80000000 and above (the initial FFFFFFFF too) are subscribers like any other.
 void TGpsConfForm::GonetsConf_SendingPeriodChange(TObject*)
 {
     const unsigned outputs = unsigned(OutputMode(*GONETSOUT1) + 16 * OutputMode(*GONETSOUT2));
     const int period = IntField(GonetsConf_SendingPeriod->Text(), 300);
-    const unsigned subscriber =
-        RS485MODE2->ItemIndex() == 2 ? unsigned(HexField(GonetsConf_SubscriberNumber->Text(), 7)) : 0xFFFFFFFFu;
+    const uint32_t subscriber =
+        RS485MODE2->ItemIndex() == 2 ? HexField32(GonetsConf_SubscriberNumber->Text(), 7) : 0xFFFFFFFFu;
     GONETSCONF->SetText(FromAnsi(Format("GONETSCONF=%X,%d,%X;", subscriber, period, outputs)));
 }
 

@@ -9,6 +9,7 @@
 #include "vcl/dialogs.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +30,14 @@ void ShowLevel(TGpsConfForm& f, char level)
     f.FProfile.ProtectionLevel = level - '0';
 }
 
+// The protection state the latest read found: the level digit for the
+// Security page, and old firmware's own password, kept out of every control.
+void KeepProtectionState(TGpsConfForm& f, const QString& level, std::string password = {})
+{
+    f.CurrentSuper->SetCaption(level);
+    f.FReportedSuperPassword = std::move(password);
+}
+
 // "GSM_GET_SPASSWORD$": the level digit and 8 characters, exactly 9 bytes.
 void AskOldProtection(TGpsConfForm& f)
 {
@@ -43,7 +52,8 @@ void AskOldProtection(TGpsConfForm& f)
         f.LogBilingual("Ошибка чтения дополнительного пароля", "Error reading additional password");
         return;
     }
-    f.CurrentSuper->SetCaption(FromAnsi(AsText(r.Answer)));
+    const std::string state = AsText(r.Answer);
+    KeepProtectionState(f, FromAnsi(state.substr(0, 1)), state.size() > 1 ? state.substr(1) : std::string());
     switch (r.Answer[0]) {
     case '1':
         ShowLevel(f, '1');
@@ -119,7 +129,7 @@ TUnlock AskCurrentProtection(TGpsConfForm& f)
     const std::string answer = AsText(r.Answer);
     if (r.Answer.size() < 16) {
         ShowLevel(f, '0');
-        f.CurrentSuper->SetCaption(f.SuperLevel->Caption());
+        KeepProtectionState(f, f.SuperLevel->Caption());
         return TUnlock::Done;
     }
     char level = 0;
@@ -142,7 +152,7 @@ TUnlock AskCurrentProtection(TGpsConfForm& f)
     } else {
         ShowLevel(f, '0');
     }
-    f.CurrentSuper->SetCaption(f.SuperLevel->Caption());
+    KeepProtectionState(f, f.SuperLevel->Caption());
     return TUnlock::Done;
 }
 

@@ -2,6 +2,7 @@
 // 1-Wire sensors and keys, roaming, GLONASS and CAN modes, SMS and outputs,
 // inputs 5-8, the input expander, dynamic points, events, the roaming access
 // point, the server domains, the RS-485 speed and passenger-flow sensors.
+#include "config/decodersteps_form.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/textformat.h"
 #include "transfer/readrows_form.h"
@@ -135,24 +136,12 @@ void RoamingApn(TGpsConfForm& form, TReadAnswer& answer)
         answer.LogStep = false;
         return;
     }
-    // Each field is cut to what the terminal's own buffers hold.
-    const size_t capacity[3] = {29, 19, 19};
-    std::string fields[3];
-    std::string_view rest = answer.Text;
-    for (int i = 0; i < 3; ++i) {
-        const size_t open = rest.find('"');
-        if (open == std::string_view::npos)
-            break;
-        rest = rest.substr(open + 1);
-        const size_t close = rest.find('"');
-        fields[i] = std::string(rest.substr(0, std::min(close, capacity[i])));
-        if (close == std::string_view::npos)
-            break;
-        rest = rest.substr(close + 1);
-    }
-    SetValueText(form, "RoamApn", fields[0]);
-    SetValueText(form, "RoamUser", fields[1]);
-    SetValueText(form, "RoamPassword", fields[2]);
+    // Each field is cut to what its edit holds, as the configuration text's
+    // own record is.
+    const TQuotedApn apn = ScanQuotedApn(answer.Text, 50, 30, 30);
+    SetValueText(form, "RoamApn", apn.Apn);
+    SetValueText(form, "RoamUser", apn.User);
+    SetValueText(form, "RoamPassword", apn.Password);
     for (const char* name : {"RoamUser", "RoamPassword"})
         if (ControlText(form, name) == QLatin1String("(null)"))
             SetControlText(form, name, QString());

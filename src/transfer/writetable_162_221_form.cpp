@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cinttypes>
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -125,6 +124,15 @@ std::string DoorMatrix(TWriteValues& v)
     return command + ";$";
 }
 
+// The edit shows the low bits of the hexadecimal number its text starts
+// with, as exactly digits upper-case digits.
+void LowHexDigitsSound(TGpsConfForm& form, const std::string& name, int digits)
+{
+    const uint64_t mask = (uint64_t(1) << (4 * digits)) - 1;
+    const unsigned value = unsigned(LeadingHexField(ControlText(form, name.c_str()), 0) & mask);
+    SetControlText(form, name.c_str(), QString::fromStdString(Format("%0*X", digits, value)));
+}
+
 bool ModbusTemperatureSound(TGpsConfForm& form)
 {
     for (int n = 5; n <= 8; ++n) {
@@ -132,17 +140,10 @@ bool ModbusTemperatureSound(TGpsConfForm& form)
         const float value = ScanFloatField(ControlText(form, name.c_str()), 0.1f);
         SetControlText(form, name.c_str(), QString::fromStdString(Format("%g", double(value))));
     }
-    for (int n = 5; n <= 8; ++n) {
-        const std::string name = Numbered("AddressMB", n);
-        SetControlText(form, name.c_str(),
-                       QString::fromStdString(Format("%02X", ScanHexField(ControlText(form, name.c_str()), 0) & 0xFF)));
-    }
-    for (int n = 5; n <= 8; ++n) {
-        const std::string name = Numbered("RegisterMB", n);
-        SetControlText(
-            form, name.c_str(),
-            QString::fromStdString(Format("%04X", ScanHexField(ControlText(form, name.c_str()), 0) & 0xFFFF)));
-    }
+    for (int n = 5; n <= 8; ++n)
+        LowHexDigitsSound(form, Numbered("AddressMB", n), 2);
+    for (int n = 5; n <= 8; ++n)
+        LowHexDigitsSound(form, Numbered("RegisterMB", n), 4);
     return true;
 }
 
@@ -204,8 +205,7 @@ bool TerminalIdSound(TGpsConfForm& form)
 // sent without leading zeros; the edit keeps what was typed.
 std::string RfidMask(TWriteValues& v)
 {
-    const std::string text = ToAnsi(ControlText(v.Form, "RFIDMASK"));
-    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 16);
+    const unsigned long long value = LeadingHexField(ControlText(v.Form, "RFIDMASK"), 0);
     return Format("RFIDMASK=%llX;$", value);
 }
 

@@ -3,8 +3,10 @@
 // that would split its record.
 #include "config/configfiles_form.h"
 #include "config/configfiles_fixture.h"
+#include "config/savetable.h"
 #include "vcl/grids.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 
 namespace {
@@ -89,6 +91,37 @@ TEST_F(CanSaveTest, ProtocolModeWritesEightRecordsWithTheEditsAsTheyStand)
     LoadConfigFile(*form, dir.filePath("can.zqc"), TConfigFileLoader::Chosen);
     EXPECT_EQ(Text("START_DISCRET10"), "63");
     EXPECT_EQ(Text("CAN2SPEED"), "250000");
+}
+
+// The second bus speed is a decimal number in the CAN file and in the full
+// save alike; anything else is 250000.
+TEST_F(CanSaveTest, SecondBusSpeedIsADecimalNumberInBothSaves)
+{
+    const struct {
+        const char* Text;
+        const char* Record;
+    } cases[] = {
+        {"125000", "CANSPEED=250,125000;"},
+        {" 125000 ", "CANSPEED=250,125000;"},
+        {"-1", "CANSPEED=250,-1;"},
+        {"0x10", "CANSPEED=250,250000;"},
+        {"$10", "CANSPEED=250,250000;"},
+        {"1e3", "CANSPEED=250,250000;"},
+        {"", "CANSPEED=250,250000;"},
+    };
+    form->CANMODE->SetItemIndex(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        SetControlText(*form, "CAN2SPEED", c.Text);
+        const QList<QByteArray> canFile = Save(dir.filePath("can"), dir.filePath("can.zqc")).split('\n');
+        ASSERT_GE(canFile.size(), 3);
+        EXPECT_EQ(canFile[2].toStdString(), std::string(c.Record) + "\r");
+
+        QBuffer full;
+        full.open(QIODevice::WriteOnly);
+        WriteFullSaveEntries(*form, full);
+        EXPECT_TRUE(full.data().contains("\r\n" + QByteArray(c.Record) + "\r\n")) << c.Record;
+    }
 }
 
 TEST_F(CanSaveTest, NameRuleAndCancel)

@@ -130,7 +130,7 @@ const std::vector<std::string> kRich = {
     "DPointTel3=+79000000041",
     // Events, roaming, SIM lists, second SIM
     "EVENT_ALIAS1=Alarm", "EVENT_PLUS1+", "SEND_SMS1+", "EVENT_TELNUM4=+79000000051", "WRITE_POINT6+",
-    "RoamApn=roam", "RoamUser=u", "RoamPassword=p", "ucPPAddrs=1,2,3", "PeriodWritePP=60",
+    "RoamApn=roam.internet.visited-network.example.ru", "RoamUser=u", "RoamPassword=p", "ucPPAddrs=1,2,3", "PeriodWritePP=60",
     "SIM1Operators=25001\r\nabc\r\n25002", "PriorityGrid:1:1=3", "PriorityGrid:2:16=x", "RadioButton10+",
     "SIM2Edit2=90", "EnableSim2+", "SIM2PIN=4321", "SIM2Apn=internet", "SIM2ROAMINGMODE+", "SIM2TelNum=+79000000061",
     // Stop detection: a multiplier of 250 is set back to 1
@@ -148,6 +148,8 @@ const std::vector<std::string> kRich = {
     "BLEADDR1=7", "BLEADDR2=x", "TRKADDR:0:1=01", "TRKADDR:15:1=0F", "MVAMPERIOD=10", "MVAMADDR:0:1=0A",
     "CANCAR<CANCAR1=CANTUNE=1,2,3;", "CANCAR<", "CANCAR<CANCAR3=CANTUNE3=4;", "IVEPeriod=30", "IVEAddrss=0A", "SENDALL+",
     "CANIRMASPEED#1", "BLEADVMASK+",
+    // The Gonets modem on the second RS-485 port, its subscriber at the sign bit
+    "RS485MODE2#2", "GonetsConf_SubscriberNumber=80001234",
 };
 
 TEST_F(FullSave, EveryControlARowNamesIsInTheWindow)

@@ -157,8 +157,7 @@ TEST_F(CameraComposer, CopyAndDecode)
     form->Button55->Click();
     EXPECT_EQ(clipboard.AsText().toStdString(), "CAMERACONFIG=120,0,01010101,120:120,0,08088002,15;");
 
-    if (!KeyDecoded("CAMERACONFIG="))
-        GTEST_SKIP() << "the decoder does not read CAMERACONFIG= yet";
+    ASSERT_TRUE(KeyDecoded("CAMERACONFIG="));
     auto fresh = NewWindow();
     fresh->SetFirmwareNumber(1250);
     fresh->CAMERACONFIG->SetText(form->CAMERACONFIG->Text());

@@ -106,8 +106,7 @@ TEST_F(CanComposers, StatesClearCopyAndDecode)
     form->Button97->Click();
     EXPECT_EQ(clipboard.AsText().toStdString(), CanCon({{2, "ABC,0"}}, "0,0"));
 
-    if (!KeyDecoded("CANCON="))
-        GTEST_SKIP() << "the decoder does not read CANCON= yet";
+    ASSERT_TRUE(KeyDecoded("CANCON="));
     auto fresh = NewWindow();
     fresh->CANCON->SetText(form->CANCON->Text());
     fresh->Button96->Click();

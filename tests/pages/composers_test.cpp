@@ -47,20 +47,24 @@ TEST_F(Composers, FieldsReadAsTheComposersReadThem)
         int Int, Hex, ScanInt;
         unsigned ScanHex;
         float Float;
+        uint64_t LeadingHex;
     };
-    // Defaults passed: 7 for the integers, 9 for the hexadecimal scan, 80 for the float.
+    // Defaults passed: 7 for the integers, 9 for the hexadecimal scan and
+    // digits, 80 for the float. The scan takes a sign as "%X" does; the
+    // leading digits take none.
     const TCase cases[] = {
-        {"12", 12, 0x12, 12, 0x12, 12},
-        {" 12 ", 12, 7, 12, 0x12, 12},
-        {"0x1F", 0x1F, 7, 0, 0x1F, 31},
-        {"$1F", 0x1F, 7, 7, 9, 80},
-        {"1A", 7, 0x1A, 1, 0x1A, 1},
-        {"", 7, 7, 7, 9, 80},
-        {"Z", 7, 7, 7, 9, 80},
-        {"-5", -5, 7, -5, unsigned(-5), -5},
-        {"2.50", 7, 7, 2, 0x2, 2.5f},
-        {"2,5", 7, 7, 2, 0x2, 2},
-        {"10.0", 7, 7, 10, 0x10, 10},
+        {"12", 12, 0x12, 12, 0x12, 12, 0x12},
+        {" 12 ", 12, 7, 12, 0x12, 12, 0x12},
+        {"0x1F", 0x1F, 7, 0, 0x1F, 31, 0x1F},
+        {"$1F", 0x1F, 7, 7, 9, 80, 9},
+        {"1A", 7, 0x1A, 1, 0x1A, 1, 0x1A},
+        {"", 7, 7, 7, 9, 80, 9},
+        {"Z", 7, 7, 7, 9, 80, 9},
+        {"-5", -5, 7, -5, unsigned(-5), -5, 9},
+        {"+5", 5, 7, 5, 5, 5, 9},
+        {"2.50", 7, 7, 2, 0x2, 2.5f, 2},
+        {"2,5", 7, 7, 2, 0x2, 2, 2},
+        {"10.0", 7, 7, 10, 0x10, 10, 0x10},
     };
     for (const TCase& c : cases) {
         const QString t = QString::fromLatin1(c.Text);
@@ -69,7 +73,10 @@ TEST_F(Composers, FieldsReadAsTheComposersReadThem)
         EXPECT_EQ(ScanIntField(t, 7), c.ScanInt) << c.Text;
         EXPECT_EQ(ScanHexField(t, 9), c.ScanHex) << c.Text;
         EXPECT_EQ(ScanFloatField(t, 80), c.Float) << c.Text;
+        EXPECT_EQ(LeadingHexField(t, 9), c.LeadingHex) << c.Text;
     }
+    EXPECT_EQ(LeadingHexField(QStringLiteral("ffffffffffffffff"), 9), UINT64_MAX);
+    EXPECT_EQ(LeadingHexField(QStringLiteral("1ffffffffffffffff"), 9), UINT64_MAX);
     EXPECT_EQ(ScanIPv4Field(QStringLiteral("10.1.2.3")), (std::array<int, 4>{10, 1, 2, 3}));
     EXPECT_EQ(ScanIPv4Field(QStringLiteral("10.1")), (std::array<int, 4>{10, 1, 255, 255}));
     EXPECT_EQ(ScanIPv4Field(QStringLiteral("300.x.1.1")), (std::array<int, 4>{300, 255, 255, 255}));

@@ -135,8 +135,7 @@ TEST_F(Driving, CopyPutsThePreviewOnTheClipboard)
 
 TEST_F(Driving, PastedRecordDecodesOntoThePageAndRoundTrips)
 {
-    if (!DecoderKeyBuilt("DRIVING="))
-        GTEST_SKIP() << "the decoder does not put DRIVING= onto the page yet";
+    ASSERT_TRUE(DecoderKeyBuilt("DRIVING="));
     const std::string pasted = "DRIVING=3.5,500:4,600:12.25,50:1,900:2,800:30,200:1,1;";
     form->DRIVING->SetText(QString::fromStdString(pasted));
     form->Button84->Click();

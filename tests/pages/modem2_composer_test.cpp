@@ -180,8 +180,7 @@ TEST_F(Modem2Composer, ListRoundTripsThroughAFreshWindow)
     for (const char* key : {"MODEM2TELNUM=", "MODEM2PERIODSEND=", "MODEM2PIN=", "MODEM2APN=", "MODEM2PORT=",
                             "MODEM2MAINDOMAIN=", "MODEM2TRANSPORT=", "MODEM2RESIP=", "MODEM2RESPORT=",
                             "MODEM2RESDOMAIN=", "MODEM2DIAL="})
-        if (!KeyDecoded(key))
-            GTEST_SKIP() << "the decoder does not read " << key << " yet";
+        ASSERT_TRUE(KeyDecoded(key)) << key;
     auto fresh = NewWindow();
     fresh->LanguageBoxChange(fresh.get());
     fresh->ApplyConfigText(List(*form).join(QString()).toStdString());

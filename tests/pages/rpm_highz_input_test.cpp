@@ -177,8 +177,7 @@ TEST_F(RpmHighzInput, LinesRoundTripThroughAFreshWindow)
 {
     for (const char* key : {"EVENTFLAGS5=", "EVENTFLAGS7=", "EVENTFLAGS8=", "EVENTTELNUM5=", "EVENTALIAS5=",
                             "FREQCONF=", "VOCONF="})
-        if (!DecoderKeyBuilt(key))
-            GTEST_SKIP() << "the decoder does not put " << key << " onto the page yet";
+        ASSERT_TRUE(DecoderKeyBuilt(key)) << key;
     form->VOF->SetChecked(true);
     form->VOPERIOD->SetText(QStringLiteral("15"));
     form->EVENT_PLUS5->SetChecked(true);

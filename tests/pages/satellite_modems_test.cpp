@@ -177,10 +177,42 @@ TEST_F(SatelliteModems, GonetsRecordFollowsThePage)
              f.GonetsConf_SubscriberNumber->SetText(QStringLiteral("1A2B"));
          },
          "GONETSCONF=1A2B,3600,FF;"},
+        // The subscriber is a whole 32-bit number: the sign bit is a digit
+        // like any other, the initial FFFFFFFF included.
+        {"Gonets mode, initial subscriber, run by the writer",
+         [](TGpsConfForm& f) {
+             f.RS485MODE2->SetItemIndex(2);
+             f.GonetsConf_SendingPeriodChange(nullptr);
+         },
+         "GONETSCONF=FFFFFFFF,3600,FF;"},
+        {"Gonets mode, subscriber at the sign bit",
+         [](TGpsConfForm& f) {
+             f.RS485MODE2->SetItemIndex(2);
+             f.GonetsConf_SubscriberNumber->SetText(QStringLiteral("80001234"));
+         },
+         "GONETSCONF=80001234,3600,FF;"},
+        {"Gonets mode, subscriber below the sign bit",
+         [](TGpsConfForm& f) {
+             f.RS485MODE2->SetItemIndex(2);
+             f.GonetsConf_SubscriberNumber->SetText(QStringLiteral("7fffffff"));
+         },
+         "GONETSCONF=7FFFFFFF,3600,FF;"},
         {"Gonets mode, subscriber not hexadecimal",
          [](TGpsConfForm& f) {
              f.RS485MODE2->SetItemIndex(2);
              f.GonetsConf_SubscriberNumber->SetText(QStringLiteral("zz"));
+         },
+         "GONETSCONF=7,3600,FF;"},
+        {"Gonets mode, subscriber past 32 bits",
+         [](TGpsConfForm& f) {
+             f.RS485MODE2->SetItemIndex(2);
+             f.GonetsConf_SubscriberNumber->SetText(QStringLiteral("100000000"));
+         },
+         "GONETSCONF=7,3600,FF;"},
+        {"Gonets mode, signed subscriber",
+         [](TGpsConfForm& f) {
+             f.RS485MODE2->SetItemIndex(2);
+             f.GonetsConf_SubscriberNumber->SetText(QStringLiteral("-1"));
          },
          "GONETSCONF=7,3600,FF;"},
         {"period emptied", [](TGpsConfForm& f) { f.GonetsConf_SendingPeriod->SetText(QString()); },
@@ -216,16 +248,15 @@ TEST_F(SatelliteModems, ClearEmptiesTheIridiumPage)
 {
     form->IRIDPERIOD->SetText(QStringLiteral("60"));
     form->Button105->Click();
-    if (!DecoderKeyBuilt("IRIDIUMCONF="))
-        GTEST_SKIP() << "the decoder does not put IRIDIUMCONF= onto the page yet";
+    ASSERT_TRUE(DecoderKeyBuilt("IRIDIUMCONF="));
     form->IRIDTransferPeriodClick(nullptr);
     EXPECT_EQ(IridiumPreview(*form), Iridium());
 }
 
 TEST_F(SatelliteModems, PastedRecordsDecodeOntoThePagesAndRoundTrip)
 {
-    if (!DecoderKeyBuilt("IRIDIUMCONF=") || !DecoderKeyBuilt("GONETSCONF="))
-        GTEST_SKIP() << "the decoder does not put IRIDIUMCONF= and GONETSCONF= onto the pages yet";
+    ASSERT_TRUE(DecoderKeyBuilt("IRIDIUMCONF="));
+    ASSERT_TRUE(DecoderKeyBuilt("GONETSCONF="));
     const std::string iridium = Iridium({{0, "fc3ef"}, {1, "ff87"}, {2, "102"}, {3, "df5"}, {9, "81"}});
     form->IRIDIUMCONF->SetText(QString::fromStdString(iridium));
     form->Button103->Click();
@@ -279,11 +310,9 @@ TEST_F(SatelliteModems, IdentityReadsAgainstTheTerminal)
             (*form.*m.Button)->Click();
             EXPECT_EQ(terminal.Sent(), std::vector<std::string>({m.Query})) << name;
             EXPECT_TRUE(LogOf(*form).contains(QLatin1String(m.ReadLine))) << name << ": " << LogOf(*form).toStdString();
-            if (DecoderKeyBuilt((std::string(m.Key) + "=").c_str())) {
-                EXPECT_EQ((*form.*m.Field)->Text(), QStringLiteral("300234010753370")) << name;
-                EXPECT_TRUE(LogOf(*form).contains(QLatin1String(m.ReadLine) + QStringLiteral("300234010753370")))
-                    << name;
-            }
+            EXPECT_EQ((*form.*m.Field)->Text(), QStringLiteral("300234010753370")) << name;
+            EXPECT_TRUE(LogOf(*form).contains(QLatin1String(m.ReadLine) + QStringLiteral("300234010753370")))
+                << name;
         }
         form->HistoryMemo->Lines().Clear();
         {

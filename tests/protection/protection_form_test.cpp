@@ -214,11 +214,17 @@ TEST_F(ProtectionForm, OldFirmware)
 {
     Attach("JUNT-7.19;", 2, "Kept2345");
     TGpsConfForm& f = *form;
+    // the read finds level 2 and the terminal's own password, which no
+    // control shows
+    f.UnReadBox->SetChecked(true);
+    ASSERT_TRUE(f.Button1Click(nullptr));
+    EXPECT_EQ(f.CurrentSuper->Caption(), "2");
+    EXPECT_EQ(f.SuperLevel->Caption(), "2");
+    terminal.Terminal().ClearLog();
+
+    // another password than the reported one: nothing is sent
     f.qwbnmzpk->SetText("Abcd2345");
     f.CheckBox55->SetChecked(true);
-    // the last read reported level 2 with another password: nothing is sent
-    f.CurrentSuper->SetCaption("2");
-    f.FReportedSuperPassword = "Kept2345";
     f.SetSuper->Click();
     f.ClearSuper->Click();
     EXPECT_TRUE(Sent().empty());
@@ -227,14 +233,24 @@ TEST_F(ProtectionForm, OldFirmware)
     EXPECT_TRUE(passlog.contains("0250000 does not match - "));
     EXPECT_TRUE(passlog.contains("0250000 password does not match - "));
 
-    // with the reported password the clear sends the clearing password of the settings
+    // the reported password sets the protection again
     f.qwbnmzpk->SetText("Kept2345");
+    f.SuperBox->SetItemIndex(1);
+    f.SetSuper->Click();
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0], "GSM_SET_SPASSWORD,1Kept2345$");
+    EXPECT_TRUE(Logged("Password is set"));
+    EXPECT_EQ(Terminal().protectionLevel, 1);
+
+    // and the clear sends the clearing password of the settings
+    terminal.Terminal().ClearLog();
     f.FSettings.ClearPassword = "Zz9Zz9Zz";
     f.ClearSuper->Click();
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0], "GSM_SET_SPASSWORD,0Zz9Zz9Zz$");
     EXPECT_TRUE(Logged("Password is cleared, reconnect the device"));
     EXPECT_FALSE(Log().contains("Zz9Zz9Zz"));
+    EXPECT_EQ(Terminal().protectionLevel, 0);
 
     // six other bytes; then fewer than six ten times
     terminal.Terminal().ClearLog();
@@ -247,6 +263,11 @@ TEST_F(ProtectionForm, OldFirmware)
     f.SetSuper->Click();
     EXPECT_TRUE(Logged("Error sending data to the device"));
     EXPECT_EQ(Sent().size(), 11u);
+
+    // the reported password goes with the connection
+    EXPECT_EQ(f.FReportedSuperPassword, "Kept2345");
+    f.ClearDeviceStatus();
+    EXPECT_TRUE(f.FReportedSuperPassword.empty());
 }
 
 TEST_F(ProtectionForm, RefusedBeforeAnythingIsSent)

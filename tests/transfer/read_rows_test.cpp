@@ -255,6 +255,18 @@ TEST_F(ReadTest, TheRoamingAccessPoint)
     EXPECT_EQ(Text("RoamApn"), "only");
     EXPECT_EQ(Text("RoamUser"), "");
     EXPECT_EQ(Text("RoamPassword"), "");
+
+    // Each text is cut to its edit's length (50, 30, 30), not shorter: an
+    // answer within its 93 bytes comes whole, longer texts are cut.
+    Apply(117, "APNROAMING=\"roam.internet.visited-network.example.ru\",\"user.of.twenty.chars\",\"pw\";");
+    EXPECT_EQ(Text("RoamApn"), "roam.internet.visited-network.example.ru");
+    EXPECT_EQ(Text("RoamUser"), "user.of.twenty.chars");
+    EXPECT_EQ(Text("RoamPassword"), "pw");
+    Apply(117, "APNROAMING=\"" + std::string(51, 'a') + "\",\"" + std::string(31, 'u') + "\",\"" +
+                   std::string(31, 'p') + "\";");
+    EXPECT_EQ(Text("RoamApn"), QString(50, 'a'));
+    EXPECT_EQ(Text("RoamUser"), QString(30, 'u'));
+    EXPECT_EQ(Text("RoamPassword"), QString(30, 'p'));
 }
 
 TEST_F(ReadTest, TheDomainBlocksReadWhatTheDomainFieldHolds)

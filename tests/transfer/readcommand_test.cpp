@@ -43,22 +43,29 @@ TEST_F(ReadCommand, HandshakeByBandLevelAndPassword)
         std::vector<TPairLine> notLogged;
         QString superLevel;
         bool goesOn; // the read reaches its end (here: the skip by option)
+        // The terminal's own password as the old query reported it, kept
+        // for the Security page's comparison; the current query's level
+        // replaces it.
+        std::string reported;
     } cases[] = {
-        {"OldBandLevel1", "JUNT-7.23;", 1, "", {old, version, old}, {NotRead}, {ProtectedAll}, "1", true},
-        {"OldBandLevel2", "JUNT-7.23;", 2, "", {old, version, old}, {ProtectedAll, NotRead}, {Unlocked}, "2", true},
-        {"CurrentBandUnprotected", "JUNT-7.24;", 0, "Pass2345", {old, version, state}, {NotRead}, {Unlocked}, "0", true},
+        {"OldBandLevel1", "JUNT-7.23;", 1, "", {old, version, old}, {NotRead}, {ProtectedAll}, "1", true, "Pass2345"},
+        {"OldBandLevel2", "JUNT-7.23;", 2, "", {old, version, old}, {ProtectedAll, NotRead}, {Unlocked}, "2", true,
+         "Pass2345"},
+        {"CurrentBandUnprotected", "JUNT-7.24;", 0, "Pass2345", {old, version, state}, {NotRead}, {Unlocked}, "0", true, ""},
         {"Level2RightPassword", "JUNT-12.84;", 2, "Pass2345",
-         {old, version, state, "ENTERSPASSWORD=Pass2345;"}, {Unlocked, NotRead}, {}, "2", true},
+         {old, version, state, "ENTERSPASSWORD=Pass2345;"}, {Unlocked, NotRead}, {}, "2", true, ""},
+        // stopped before the current query's level is kept: the old query's state stays
         {"Level2WrongPassword", "JUNT-12.84;", 2, "Wrong234",
-         {old, version, state, "ENTERSPASSWORD=Wrong234;"}, {ProtectedAll}, {NotRead, Unlocked}, "2", false},
-        {"Level2NoPassword", "JUNT-12.84;", 2, "", {old, version, state}, {NoPassword, NotRead}, {Unlocked}, "2", true},
+         {old, version, state, "ENTERSPASSWORD=Wrong234;"}, {ProtectedAll}, {NotRead, Unlocked}, "2", false,
+         "Pass2345"},
+        {"Level2NoPassword", "JUNT-12.84;", 2, "", {old, version, state}, {NoPassword, NotRead}, {Unlocked}, "2", true, ""},
         {"Level2PasswordOfBadCharacters", "JUNT-12.84;", 2, "Pass;=$1", {old, version, state},
-         {NoPassword, NotRead}, {Unlocked}, "2", true},
+         {NoPassword, NotRead}, {Unlocked}, "2", true, ""},
         {"Level1WrongPassword", "JUNT-12.84;", 1, "Wrong234",
-         {old, version, state, "ENTERSPASSWORD=Wrong234;"}, {ProtectedServer, NotRead}, {Unlocked}, "1", true},
+         {old, version, state, "ENTERSPASSWORD=Wrong234;"}, {ProtectedServer, NotRead}, {Unlocked}, "1", true, ""},
         {"Level3WrongPassword", "JUNT-12.84;", 3, "Wrong234",
          {old, version, state, "ENTERSPASSWORD=Wrong234;"}, {NotRead}, {Unlocked, ProtectedServer, ProtectedAll}, "3",
-         true},
+         true, ""},
     };
     for (const Case& c : cases)
         for (int language : {0, 1}) {
@@ -79,7 +86,9 @@ TEST_F(ReadCommand, HandshakeByBandLevelAndPassword)
             for (const TPairLine& line : c.notLogged)
                 EXPECT_FALSE(Logged(line.In(language))) << line.en;
             EXPECT_EQ(form->SuperLevel->Caption(), c.superLevel);
-            EXPECT_EQ(form->CurrentSuper->Caption().left(1), c.superLevel);
+            // The level digit alone: no password in a control.
+            EXPECT_EQ(form->CurrentSuper->Caption(), c.superLevel);
+            EXPECT_EQ(form->FReportedSuperPassword, c.reported);
             // The version line comes only when the handshake let the read go on.
             EXPECT_EQ(Lines().filter(language == 0 ? QString::fromUtf8("Версия прошивки") : "Firmware version").size(),
                       c.goesOn ? 1 : 0);

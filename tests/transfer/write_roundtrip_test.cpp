@@ -119,6 +119,20 @@ std::string AskedRecords(const std::string& text, const std::vector<std::string>
     return kept;
 }
 
+// The rich text with the Gonets modem on the second RS-485 port and its
+// subscriber at the sign bit, which must come back whole. (The seed keeps
+// the port's camera mode, which the read goldens show.)
+std::string RoundTripText()
+{
+    std::string text = RichConfigText();
+    const std::string key = "\nGONETSCONF=";
+    const size_t at = text.find(key);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        text.replace(at + 1, text.find('\n', at + 1) - at - 1, "GONETSCONF=80001234,3600,FF;\r");
+    return text;
+}
+
 QStringList Settings(const TGpsConfForm& form)
 {
     QStringList lines = FormSnapshot(form);
@@ -175,7 +189,11 @@ TEST_P(WriteRoundTrip, AReadBackWindowShowsWhatWasWritten)
     profile.lockMask = c.LockMask;
     terminal.Attach(*form, profile);
     ASSERT_NO_FATAL_FAILURE(Read(*form));
-    ASSERT_TRUE(form->ApplyConfigText(AskedRecords(RichConfigText(), terminal.Sent())));
+    ASSERT_TRUE(form->ApplyConfigText(AskedRecords(RoundTripText(), terminal.Sent())));
+    if (AskedKeys(terminal.Sent()).count("GONETSCONF")) {
+        ASSERT_EQ(form->RS485MODE2->ItemIndex(), 2);
+        ASSERT_EQ(form->GonetsConf_SubscriberNumber->Text(), "80001234");
+    }
 
     // The terminal forgets its settings, so what is read back is what the
     // write set; what the write does not set (identity, read-only values,

@@ -529,6 +529,41 @@ TEST_F(WriteLaterBlocks, ServerLockSkipsTheParallelServerAndTransportsButStillCo
     EXPECT_EQ(LogLines().count("Server configuration can not be changed"), before + 2);
 }
 
+// The tag mask and the Modbus temperature addresses and registers read the
+// hexadecimal digits their texts start with; a sign is no digit.
+TEST_F(WriteLaterBlocks, HexadecimalTextsAreReadFromTheirFirstDigits)
+{
+    const struct {
+        const char* typed;
+        const char* mask;     // RFIDMASK sent
+        const char* address;  // AddressMB5 after the write
+        const char* reg;      // RegisterMB5 after the write
+    } cases[] = {
+        {"00ff12", "RFIDMASK=FF12;$", "12", "FF12"},
+        {" 0x1Fz", "RFIDMASK=1F;$", "1F", "001F"},
+        {"FFFFFFFFFFFF", "RFIDMASK=FFFFFFFFFFFF;$", "FF", "FFFF"},
+        {"", "RFIDMASK=0;$", "00", "0000"},
+        {"zz", "RFIDMASK=0;$", "00", "0000"},
+        {"-1", "RFIDMASK=0;$", "00", "0000"},
+        {"-2", "RFIDMASK=0;$", "00", "0000"},
+        {"+5", "RFIDMASK=0;$", "00", "0000"},
+    };
+    Attach(1284, AllOptions, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const char* edit : {"RFIDMASK", "AddressMB5", "RegisterMB5"})
+            SetText(edit, c.typed);
+        std::string sent;
+        for (const std::string& command : Queue())
+            if (KeyOf(command) == "RFIDMASK")
+                sent = command;
+        EXPECT_EQ(sent, c.mask);
+        EXPECT_EQ(Text("AddressMB5").toStdString(), c.address);
+        EXPECT_EQ(Text("RegisterMB5").toStdString(), c.reg);
+        EXPECT_EQ(Text("RFIDMASK").toStdString(), c.typed); // the edit keeps its text
+    }
+}
+
 TEST_F(WriteLaterBlocks, TerminalIdentifierDefaultsToTheSerial)
 {
     const struct {

@@ -86,6 +86,7 @@ void TGpsConfForm::SuperUpdateClick(TObject*)
 void TGpsConfForm::ClearDeviceStatus()
 {
     FConnectedSerial = 0;
+    FReportedSuperPassword.clear();
     SerNum->SetCaption(QStringLiteral("Number"));
     Panel16->SetCaption(QStringLiteral("----"));
     PanelFirmware->SetCaption(QStringLiteral("----"));
