@@ -26,7 +26,7 @@ bool SetClick(QObject* o, const TNotifyEvent& h)
            SetOn(o, &TRadioButton::OnClick, h) || SetOn(o, &TRadioGroup::OnClick, h) ||
            SetOn(o, &TPanel::OnClick, h) || SetOn(o, &TLabel::OnClick, h) || SetOn(o, &TImage::OnClick, h) ||
            SetOn(o, &TListBox::OnClick, h) || SetOn(o, &TTreeView::OnClick, h) || SetOn(o, &TMenuItem::OnClick, h) ||
-           SetOn(o, &TStringGrid::OnClick, h);
+           SetOn(o, &TStringGrid::OnClick, h) || SetOn(o, &TEdit::OnClick, h);
 }
 
 bool SetChange(QObject* o, const TNotifyEvent& h)
@@ -130,4 +130,5 @@ void BindPageExtras(TGpsConfForm& form)
     PrepareCardBrowser(form);
     PrepareGsmCheckPage(form);
     BindOutputLamps(form);
+    BindScrollBoxWheels(form);
 }

@@ -6,6 +6,7 @@ constexpr TEventBinding ServerRows[] = {
     {"ChangeDefaultPassword2", TEventKind::Click,  &TGpsConfForm::ChangeDefaultPassword2Click},
     {"ip",                     TEventKind::Change, &TGpsConfForm::PINChange},
     {"Edit6",                  TEventKind::Change, &TGpsConfForm::PINChange},
+    {"Edit6",                  TEventKind::Click,  &TGpsConfForm::Edit1Change},
     {"DOMAIN",                 TEventKind::Change, &TGpsConfForm::PINChange},
     {"RESIP",                  TEventKind::Change, &TGpsConfForm::PINChange},
     {"RESDOMAIN",              TEventKind::Change, &TGpsConfForm::PINChange},

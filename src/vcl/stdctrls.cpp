@@ -46,6 +46,8 @@ void TEdit::mouseReleaseEvent(QMouseEvent* e)
 {
     if (!vcl_detail::FilterLimitedPaste(this, m_maxLength, e))
         QLineEdit::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick)
+        OnClick(this);
 }
 
 // --- TMemo ---------------------------------------------------------------------------

@@ -45,6 +45,8 @@ public:
     void SetPasswordChar(QChar c);
 
     TNotifyEvent OnChange;
+    // A click of the left button into the edit.
+    TNotifyEvent OnClick;
 
 protected:
     void DefaultKeyPress(QKeyEvent* e) override;
