@@ -6,7 +6,10 @@
 #include "pages/bindings_form.h"
 #include "vcl/checklst.h"
 #include "vcl/dialogs.h"
+#include "vcl/extctrls.h"
 
+#include <QRandomGenerator>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <cstdio>
@@ -50,6 +53,34 @@ void TGpsConfForm::Eventexpand1Click(TObject* sender)
     const int n = CameraOf(sender);
     if (auto* list = FindControl<TCheckListBox>(QStringLiteral("CheckListBoxCam%1").arg(n)))
         list->SetVisible(!list->Visible());
+}
+
+// The wheel of the camera list and of the driving page moves their scroll bar
+// by a random step of 0 to 9 positions on top of its own scrolling.
+void TGpsConfForm::ScrollBox1MouseWheelDown(TObject* sender, bool& handled)
+{
+    if (auto* box = qobject_cast<TScrollBox*>(sender))
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->value() + QRandomGenerator::global()->bounded(10));
+    handled = false;
+}
+
+void TGpsConfForm::ScrollBox1MouseWheelUp(TObject* sender, bool& handled)
+{
+    if (auto* box = qobject_cast<TScrollBox*>(sender))
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->value() - QRandomGenerator::global()->bounded(10));
+    handled = false;
+}
+
+void BindScrollBoxWheels(TGpsConfForm& form)
+{
+    for (const char* name : {"ScrollBox1", "ScrollBox2"}) {
+        auto* box = form.FindControl<TScrollBox>(QLatin1String(name));
+        if (!box)
+            continue;
+        TGpsConfForm* f = &form;
+        box->OnMouseWheelDown = [f](TObject* sender, bool& handled) { f->ScrollBox1MouseWheelDown(sender, handled); };
+        box->OnMouseWheelUp = [f](TObject* sender, bool& handled) { f->ScrollBox1MouseWheelUp(sender, handled); };
+    }
 }
 
 void TGpsConfForm::Setupcamera16Click(TObject* sender)

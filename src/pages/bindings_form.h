@@ -46,6 +46,8 @@ void PrepareCanTestButtons(TGpsConfForm& form);
 void BindReprogrammingTools(TGpsConfForm& form);
 // The drops of found Bluetooth sensors onto the eight sensor fields.
 void BindSensorDrag(TGpsConfForm& form);
+// The wheel handlers of the camera list and of the driving page.
+void BindScrollBoxWheels(TGpsConfForm& form);
 // The memory-card list: read-only whole lines, the Enter key opens the selected one.
 void PrepareCardBrowser(TGpsConfForm& form);
 // The GSM check page's lamps, round and red, and its mirrors' stored texts.

@@ -10,6 +10,7 @@
 #include "pages/composer.h"
 #include "pages/composer_form.h"
 #include "pages/modbuscheck.h"
+#include "vcl/checklst.h"
 #include "vcl/extctrls.h"
 #include "vcl/grids.h"
 #include "vcl/stdctrls.h"
@@ -188,9 +189,14 @@ void TGpsConfForm::Label179Click(TObject*)
     RASHIRWRITE->SetChecked(!RASHIRWRITE->Checked());
 }
 
-// The ZDHIP protocol carries the wide level records.
+// Item 5 of CheckListBox1 asks for the ZDHIP protocol with the longest level
+// recording period; the ZDHIP protocol carries the wide level records.
 void TGpsConfForm::ZDHIPClick(TObject*)
 {
+    if (CheckListBox1->Checked(5)) {
+        ZDHIP->SetChecked(true);
+        MODBUSLSPERIOD->SetText(QStringLiteral("65535"));
+    }
     if (ZDHIP->Checked())
         LLSWIDE->SetChecked(true);
 }

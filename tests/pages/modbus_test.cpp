@@ -9,6 +9,7 @@
 #include "core/services/programdir.h"
 #include "frame/frame_fixture.h"
 #include "pages/modbuscheck.h"
+#include "vcl/checklst.h"
 #include "vcl/grids.h"
 #include "vcl/stdctrls.h"
 
@@ -211,6 +212,38 @@ TEST_F(ModbusPages, ClearsAndInterlocks)
     form->LLSPeriod5678->SetText("15");
     form->Label133Click(nullptr);
     EXPECT_EQ(form->LLSPeriod5678->Text(), "0");
+}
+
+// Item 5 of CheckListBox1 forces the ZDHIP protocol and the longest level
+// recording period; ZDHIP forces the wide level records.
+TEST_F(ModbusPages, TheZdhipRuleFollowsItemFiveOfTheHiddenList)
+{
+    struct Case {
+        bool item5;
+        bool zdhip;
+        bool zdhipAfter;
+        const char* period;
+        bool wide;
+    } cases[] = {
+        {true, false, true, "65535", true},
+        {true, true, true, "65535", true},
+        {false, false, false, "60", false},
+        {false, true, true, "60", true},
+    };
+    ASSERT_EQ(form->CheckListBox1->Items().Count(), 6);
+    EXPECT_FALSE(form->CheckListBox1->Visible());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.item5 << c.zdhip);
+        form->ZDHIP->SetChecked(c.zdhip);
+        form->LLSWIDE->SetChecked(false);
+        form->MODBUSLSPERIOD->SetText("60");
+        form->CheckListBox1->SetChecked(5, c.item5);
+        form->ZDHIPClick(nullptr);
+        EXPECT_EQ(form->ZDHIP->Checked(), c.zdhipAfter);
+        EXPECT_EQ(form->MODBUSLSPERIOD->Text(), c.period);
+        EXPECT_EQ(form->LLSWIDE->Checked(), c.wide);
+    }
+    form->CheckListBox1->SetChecked(5, false);
 }
 
 TEST(ModbusAnswers, CellsOfEachAnswer)
