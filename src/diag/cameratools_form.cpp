@@ -9,6 +9,7 @@
 #include "vcl/extctrls.h"
 
 #include <QRandomGenerator>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -57,30 +58,53 @@ void TGpsConfForm::Eventexpand1Click(TObject* sender)
 
 // The wheel of the camera list and of the driving page moves their scroll bar
 // by a random step of 0 to 9 positions on top of its own scrolling.
-void TGpsConfForm::ScrollBox1MouseWheelDown(TObject* sender, bool& handled)
+void ScrollBox1MouseWheelDown(QObject* sender, bool& handled)
 {
-    if (auto* box = qobject_cast<TScrollBox*>(sender))
+    if (auto* box = qobject_cast<QAbstractScrollArea*>(sender))
         box->verticalScrollBar()->setValue(box->verticalScrollBar()->value() + QRandomGenerator::global()->bounded(10));
     handled = false;
 }
 
-void TGpsConfForm::ScrollBox1MouseWheelUp(TObject* sender, bool& handled)
+void ScrollBox1MouseWheelUp(QObject* sender, bool& handled)
 {
-    if (auto* box = qobject_cast<TScrollBox*>(sender))
+    if (auto* box = qobject_cast<QAbstractScrollArea*>(sender))
         box->verticalScrollBar()->setValue(box->verticalScrollBar()->value() - QRandomGenerator::global()->bounded(10));
     handled = false;
 }
 
+namespace {
+
+// Hands the wheel turns over a scroll box's viewport to the handlers, the box
+// as their sender; what they leave unhandled the box scrolls as usual.
+class TWheelHook : public QObject {
+public:
+    TWheelHook(QAbstractScrollArea* box) : QObject(box), FBox(box) { box->viewport()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::Wheel)
+            return false;
+        const int turn = static_cast<QWheelEvent*>(e)->angleDelta().y();
+        bool handled = false;
+        if (turn < 0)
+            ScrollBox1MouseWheelDown(FBox, handled);
+        else if (turn > 0)
+            ScrollBox1MouseWheelUp(FBox, handled);
+        return handled;
+    }
+
+private:
+    QAbstractScrollArea* FBox;
+};
+
+} // namespace
+
 void BindScrollBoxWheels(TGpsConfForm& form)
 {
-    for (const char* name : {"ScrollBox1", "ScrollBox2"}) {
-        auto* box = form.FindControl<TScrollBox>(QLatin1String(name));
-        if (!box)
-            continue;
-        TGpsConfForm* f = &form;
-        box->OnMouseWheelDown = [f](TObject* sender, bool& handled) { f->ScrollBox1MouseWheelDown(sender, handled); };
-        box->OnMouseWheelUp = [f](TObject* sender, bool& handled) { f->ScrollBox1MouseWheelUp(sender, handled); };
-    }
+    for (const char* name : {"ScrollBox1", "ScrollBox2"})
+        if (auto* box = form.FindControl<TScrollBox>(QLatin1String(name)))
+            new TWheelHook(box);
 }
 
 void TGpsConfForm::Setupcamera16Click(TObject* sender)

@@ -26,7 +26,7 @@ bool SetClick(QObject* o, const TNotifyEvent& h)
            SetOn(o, &TRadioButton::OnClick, h) || SetOn(o, &TRadioGroup::OnClick, h) ||
            SetOn(o, &TPanel::OnClick, h) || SetOn(o, &TLabel::OnClick, h) || SetOn(o, &TImage::OnClick, h) ||
            SetOn(o, &TListBox::OnClick, h) || SetOn(o, &TTreeView::OnClick, h) || SetOn(o, &TMenuItem::OnClick, h) ||
-           SetOn(o, &TStringGrid::OnClick, h) || SetOn(o, &TEdit::OnClick, h);
+           SetOn(o, &TStringGrid::OnClick, h);
 }
 
 bool SetChange(QObject* o, const TNotifyEvent& h)
@@ -131,4 +131,5 @@ void BindPageExtras(TGpsConfForm& form)
     PrepareGsmCheckPage(form);
     BindOutputLamps(form);
     BindScrollBoxWheels(form);
+    BindDevicePasswordClick(form);
 }

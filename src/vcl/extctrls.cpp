@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 // --- TPanel ---------------------------------------------------------------------------
 
@@ -344,17 +343,6 @@ void TShape::paintEvent(QPaintEvent*)
 TScrollBox::TScrollBox(QWidget* parent) : TControlT<QScrollArea>(parent)
 {
     setWidgetResizable(true);
-}
-
-void TScrollBox::wheelEvent(QWheelEvent* e)
-{
-    const int turn = e->angleDelta().y();
-    const TMouseWheelUpDownEvent& handler = turn < 0 ? OnMouseWheelDown : OnMouseWheelUp;
-    bool handled = false;
-    if (turn != 0 && handler)
-        handler(this, handled);
-    if (!handled)
-        QScrollArea::wheelEvent(e);
 }
 
 // --- TTimer -----------------------------------------------------------------------------

@@ -180,19 +180,10 @@ private:
     QColor m_pen{Qt::black};
 };
 
-// A wheel turn: the handler may mark it handled, else the box scrolls as usual.
-using TMouseWheelUpDownEvent = std::function<void(TObject* sender, bool& handled)>;
-
 class TScrollBox : public TControlT<QScrollArea> {
     Q_OBJECT
 public:
     explicit TScrollBox(QWidget* parent = nullptr);
-
-    TMouseWheelUpDownEvent OnMouseWheelDown;
-    TMouseWheelUpDownEvent OnMouseWheelUp;
-
-protected:
-    void wheelEvent(QWheelEvent* e) override;
 };
 
 // A timer on the event loop. As in the class library a new timer is enabled

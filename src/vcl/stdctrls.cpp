@@ -46,8 +46,6 @@ void TEdit::mouseReleaseEvent(QMouseEvent* e)
 {
     if (!vcl_detail::FilterLimitedPaste(this, m_maxLength, e))
         QLineEdit::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick)
-        OnClick(this);
 }
 
 // --- TMemo ---------------------------------------------------------------------------

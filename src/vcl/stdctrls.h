@@ -45,8 +45,6 @@ public:
     void SetPasswordChar(QChar c);
 
     TNotifyEvent OnChange;
-    // A click of the left button into the edit.
-    TNotifyEvent OnClick;
 
 protected:
     void DefaultKeyPress(QKeyEvent* e) override;

@@ -6,7 +6,9 @@
 #include "vcl/extctrls.h"
 #include "vcl/stdctrls.h"
 
+#include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -39,16 +41,16 @@ TEST_F(Bindings, RowsThatCannotBindAreNamedAndBoundRowsRun)
 // reset; Button24 and Button43 exist and do nothing.
 TEST_F(Bindings, TheHiddenButtonsRunTheReadAndTheReset)
 {
-    for (TButton* b : {form->Button2, form->ButtonReset, form->FindControl<TButton>(QStringLiteral("Button24")),
-                       form->FindControl<TButton>(QStringLiteral("Button43"))}) {
-        ASSERT_NE(b, nullptr);
-        EXPECT_FALSE(b->Visible()) << b->Name().toStdString();
+    for (const char* name : {"Button2", "ButtonReset", "Button24", "Button43"}) {
+        auto* b = form->FindControl<TButton>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(b->Visible()) << name;
     }
     form->ip->SetText(QStringLiteral("10.9.9.9"));
-    form->ButtonReset->Click();
+    form->FindControl<TButton>(QStringLiteral("ButtonReset"))->Click();
     EXPECT_EQ(form->ip->Text(), QStringLiteral("127.0.0.1"));
     form->HistoryMemo->Lines().Clear();
-    form->Button2->Click();
+    form->FindControl<TButton>(QStringLiteral("Button2"))->Click();
     const QString log = form->HistoryMemo->Lines().Text();
     EXPECT_TRUE(log.contains(QString::fromUtf8("Ошибка при открытии порта USB")) || log.contains("Error opening USB port"))
         << log.toStdString();
@@ -62,20 +64,26 @@ TEST_F(Bindings, TheWheelOfBothScrollBoxesMovesTheirBar)
         SCOPED_TRACE(name);
         auto* box = form->FindControl<TScrollBox>(QLatin1String(name));
         ASSERT_NE(box, nullptr);
-        ASSERT_TRUE(box->OnMouseWheelDown && box->OnMouseWheelUp);
         QScrollBar* bar = box->verticalScrollBar();
         bar->setRange(0, 1000);
         bar->setValue(500);
         bool handled = true;
-        box->OnMouseWheelDown(box, handled);
+        ScrollBox1MouseWheelDown(box, handled);
         EXPECT_FALSE(handled);
         EXPECT_GE(bar->value(), 500);
         EXPECT_LE(bar->value(), 509);
         const int down = bar->value();
         handled = true;
-        box->OnMouseWheelUp(box, handled);
+        ScrollBox1MouseWheelUp(box, handled);
         EXPECT_FALSE(handled);
         EXPECT_LE(bar->value(), down);
         EXPECT_GE(bar->value(), down - 9);
+        // A real turn reaches the box, and the box still scrolls on its own.
+        bar->setValue(500);
+        QWheelEvent turn(QPointF(5, 5), box->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box->viewport(), &turn);
+        EXPECT_GT(bar->value(), 500);
     }
+    EXPECT_EQ(form->FindControl<QObject>(QStringLiteral("TabSheet53Scroll")), nullptr);
 }

@@ -230,20 +230,22 @@ TEST_F(ModbusPages, TheZdhipRuleFollowsItemFiveOfTheHiddenList)
         {false, false, false, "60", false},
         {false, true, true, "60", true},
     };
-    ASSERT_EQ(form->CheckListBox1->Items().Count(), 6);
-    EXPECT_FALSE(form->CheckListBox1->Visible());
+    auto* list = form->FindControl<TCheckListBox>(QStringLiteral("CheckListBox1"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Items().Count(), 6);
+    EXPECT_FALSE(list->Visible());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.item5 << c.zdhip);
         form->ZDHIP->SetChecked(c.zdhip);
         form->LLSWIDE->SetChecked(false);
         form->MODBUSLSPERIOD->SetText("60");
-        form->CheckListBox1->SetChecked(5, c.item5);
+        list->SetChecked(5, c.item5);
         form->ZDHIPClick(nullptr);
         EXPECT_EQ(form->ZDHIP->Checked(), c.zdhipAfter);
         EXPECT_EQ(form->MODBUSLSPERIOD->Text(), c.period);
         EXPECT_EQ(form->LLSWIDE->Checked(), c.wide);
     }
-    form->CheckListBox1->SetChecked(5, false);
+    list->SetChecked(5, false);
 }
 
 TEST(ModbusAnswers, CellsOfEachAnswer)

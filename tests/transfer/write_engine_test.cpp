@@ -5,6 +5,7 @@
 #include "transfer/write_fixture.h"
 #include "core/services/codec.h"
 #include "server/serverwindows_form.h"
+#include "vcl/checklst.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WriteEngine, TheZdhipRuleRunsBeforeTheWriteReadsAControl)
 {
     Attach(1284, 0xE0004C5Fu, true);
-    form->CheckListBox1->SetChecked(5, true);
+    form->FindControl<TCheckListBox>(QStringLiteral("CheckListBox1"))->SetChecked(5, true);
     form->ZDHIP->SetChecked(false);
     form->LLSWIDE->SetChecked(false);
     SetText("MODBUSLSPERIOD", "60");

@@ -309,10 +309,10 @@ void TGpsConfForm::BuildFrame()
         Named(new TButton(this), name)->SetVisible(false);
     // Never shown either: the read and the reset, which the menu, the keys
     // and Button11 offer, and two without any function.
-    Button2 = Named(new TButton(this), "Button2");
-    ButtonReset = Named(new TButton(this), "ButtonReset");
-    ButtonReset->SetCaption(QStringLiteral("Очистить настройки (в программе)"));
-    for (TButton* b : {Button2, ButtonReset, Named(new TButton(this), "Button24"), Named(new TButton(this), "Button43")})
+    auto* reset = Named(new TButton(this), "ButtonReset");
+    reset->SetCaption(QStringLiteral("Очистить настройки (в программе)"));
+    for (TButton* b : {Named(new TButton(this), "Button2"), reset, Named(new TButton(this), "Button24"),
+                       Named(new TButton(this), "Button43")})
         b->SetVisible(false);
 
     // Every page and the frame's own controls are made: one walk indexes

@@ -848,9 +848,6 @@ public:
     TSdCopy ReadSdFile(const QString& name, int64_t size);
     // The camera page's tools; each takes the camera from its parent panel.
     void Eventexpand1Click(TObject* sender);
-    // The wheel of ScrollBox1 and ScrollBox2, each box its own sender.
-    void ScrollBox1MouseWheelDown(TObject* sender, bool& handled);
-    void ScrollBox1MouseWheelUp(TObject* sender, bool& handled);
     void Setupcamera16Click(TObject* sender);
     void Makeshot1Click(TObject* sender);
     // The CAN J1939 check: start/stop of both buttons, the countdown tick, one poll.

@@ -79,8 +79,6 @@ struct TGpsConfFormControls : ZD_MAIN_WINDOW_PAGES(ZD_PAGE_BASE) public TPageShe
     TButton* SuperUpdate = nullptr;  // hidden: connects the found terminal
     TButton* UpdateVersionPanels = nullptr; // hidden: fits the pages to the firmware and model
     TButton* UpdateHardwarePanel = nullptr; // hidden: fits the pages to the fitted hardware
-    TButton* Button2 = nullptr;      // hidden: the read
-    TButton* ButtonReset = nullptr;  // hidden: clear the fields in the program
     TButton* RusButton = nullptr;    // hidden: the Russian caption set
     TButton* EngButton = nullptr;    // hidden: the English caption set
     TButton* Button44 = nullptr;     // hidden: the duplicate-control copy phase
