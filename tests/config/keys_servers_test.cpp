@@ -459,10 +459,11 @@ TEST_F(Keys, ReserveServerBoxesFollowTheirPortAndAddress)
         // The second modem's command list sends the reserve only when in use.
         const QStringList lines = form->ListBox2Modem->Items().ToStringList();
         ASSERT_EQ(lines.size(), 12) << c.text;
-        if (!c.modem2)
+        if (!c.modem2) {
             EXPECT_EQ(lines.mid(8, 3), QStringList({"MODEM2RESIP=255.255.255.255;", "MODEM2RESPORT=-1;",
                                                     "MODEM2RESDOMAIN=;"}))
                 << c.text;
+        }
     }
     EXPECT_EQ(Apply("RESPORT=1;MODEM2RESPORT=1;PARALLELPORT=1;"), "RESSERVClick CheckBox14Click PARALLELSERVClick");
     // The field counts when the text holds no domain.
