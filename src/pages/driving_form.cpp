@@ -68,6 +68,7 @@ void BuildDrivingScrollBox(TGpsConfForm& form)
     box->setWidget(plain->takeWidget());
     delete layout->replaceWidget(plain, box);
     delete plain;
+    form.TabSheet53Scroll = nullptr;
 }
 
 // DRIVING=t1,d1:t2,d2:t3,d3:t4,d4:t5,d5:t6,d6:o1,o2; with each threshold in
