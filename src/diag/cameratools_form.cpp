@@ -9,8 +9,8 @@
 #include "vcl/extctrls.h"
 
 #include <QRandomGenerator>
-#include <QWheelEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <cstdio>
@@ -56,8 +56,9 @@ void TGpsConfForm::Eventexpand1Click(TObject* sender)
         list->SetVisible(!list->Visible());
 }
 
-// The wheel of the camera list and of the driving page moves their scroll bar
-// by a random step of 0 to 9 positions on top of its own scrolling.
+// The wheel over the camera settings and over the driving page moves the
+// scroll box's bar by a random step of 0 to 9 positions on top of its own
+// scrolling.
 void ScrollBox1MouseWheelDown(QObject* sender, bool& handled)
 {
     if (auto* box = qobject_cast<QAbstractScrollArea*>(sender))
@@ -78,7 +79,7 @@ namespace {
 // as their sender; what they leave unhandled the box scrolls as usual.
 class TWheelHook : public QObject {
 public:
-    TWheelHook(QAbstractScrollArea* box) : QObject(box), FBox(box) { box->viewport()->installEventFilter(this); }
+    explicit TWheelHook(QAbstractScrollArea* box) : QObject(box), FBox(box) { box->viewport()->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
