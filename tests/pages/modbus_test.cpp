@@ -236,10 +236,11 @@ TEST_F(ModbusPages, TheZdhipRuleFollowsItemFiveOfTheHiddenList)
     EXPECT_FALSE(list->Visible());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.item5 << c.zdhip);
+        // The item first: the box's own click runs the rule as well.
+        list->SetChecked(5, c.item5);
         form->ZDHIP->SetChecked(c.zdhip);
         form->LLSWIDE->SetChecked(false);
         form->MODBUSLSPERIOD->SetText("60");
-        list->SetChecked(5, c.item5);
         form->ZDHIPClick(nullptr);
         EXPECT_EQ(form->ZDHIP->Checked(), c.zdhipAfter);
         EXPECT_EQ(form->MODBUSLSPERIOD->Text(), c.period);
