@@ -138,6 +138,9 @@ TEST_F(WriteEngine, TheZdhipRuleRunsBeforeTheWriteReadsAControl)
     form->LLSWIDE->SetChecked(false);
     SetText("MODBUSLSPERIOD", "60");
     form->WriteDeviceConfig(0);
+    EXPECT_TRUE(form->ZDHIP->Checked());
+    EXPECT_EQ(form->MODBUSLSPERIOD->Text(), "65535");
+    EXPECT_TRUE(form->LLSWIDE->Checked());
     const std::vector<std::string> sent = Sent();
     for (const char* command : {"ZDHIP=1;", "MODBUSLSPERIOD=65535;", "LLSWIDE=1;"})
         EXPECT_NE(std::find_if(sent.begin(), sent.end(), [&](const std::string& s) { return s.rfind(command, 0) == 0; }),
