@@ -95,7 +95,7 @@ QString CommandFileSaveName(const QString& chosen)
 {
     const qsizetype nameStart = chosen.lastIndexOf(QLatin1Char('/')) + 1;
     const qsizetype dot = chosen.lastIndexOf(QLatin1Char('.'));
-    if (dot >= nameStart && chosen.mid(dot + 1) == QLatin1String("zqc"))
+    if (dot >= nameStart && chosen.mid(dot + 1, 3) == QLatin1String("zqc"))
         return chosen;
     return chosen + QStringLiteral(".zqc");
 }

@@ -42,9 +42,9 @@ struct TCommandFileText {
 };
 TCommandFileText ReadCommandFileText(const QString& path, qint64 limit);
 
-// The name a save goes to: the chosen name, with ".zqc" added unless its file
-// name ends in the extension "zqc" (lower case): conf and conf.ZQC get it,
-// conf.zqc keeps its name.
+// The name a save goes to: the chosen name, with ".zqc" added unless the
+// three characters after the last dot of its file name are "zqc" (lower
+// case): conf and conf.ZQC get it, conf.zqc and conf.zqcx keep their names.
 QString CommandFileSaveName(const QString& chosen);
 
 // True when the file name's extension is ".zqc" in any case.

@@ -245,8 +245,7 @@ void TGpsConfForm::ButtonSaveCANClick(TObject* sender)
     // would split it on reload is left out.
     const auto write = [&](const char* key, const std::string& value) {
         if (SavedValueSplitter(value) != 0) {
-            LogBilingual("Значение %s не сохранено: в нём есть разделитель записи",
-                         "%s is not saved: its value holds a record separator", key);
+            LogSplitValueNotSaved(*this, QString::fromLatin1(key));
             return;
         }
         WriteCommandFileLine(FCommand, file, "%s=%s;$", key, value);

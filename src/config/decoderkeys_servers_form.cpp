@@ -334,6 +334,19 @@ bool HiSenseKey(TGpsConfForm& form, const TFoundRecord& record)
     return true;
 }
 
+// A letter flag of the track optimisation: any character is read (one that is
+// no flag letter leaves the box as it is), and the optimisation's handler runs
+// for every character, so it brings its twin and WideWrite in line.
+template <TName Control>
+bool TrackFlagKey(TGpsConfForm& form, const TFoundRecord& record)
+{
+    if (record.Value().empty())
+        return false;
+    CheckKey<Control>(form, record);
+    RunHandler(form, &TGpsConfForm::CheckBoxTNClick, "CheckBoxTNClick");
+    return true;
+}
+
 // The box changes without its click handler, so the handler's confirmation
 // does not ask; the handler is bound again afterwards.
 bool FullOnlineKey(TGpsConfForm& form, const TFoundRecord& record)
@@ -366,13 +379,14 @@ bool ReservePortKey(TGpsConfForm& form, const TFoundRecord& record)
 
 // The second modem's reserve domain as this text sets it, when it holds one
 // (its key comes later in the decoder's order), else as the field shows it.
+// The key's own empty markers ("(null)", erased memory) count as no domain.
 QString Modem2ReserveDomain(const TGpsConfForm& form, const TFoundRecord& record)
 {
     const std::optional<std::string> domain = FindConfigRecord(record.Text, "MODEM2RESDOMAIN=", 2500);
     if (!domain)
         return ControlText(form, "MODEM2RESDOMAIN");
-    const std::string_view value = std::string_view(*domain).substr(16);
-    return ErasedText(value) ? QString() : FromAnsi(value);
+    const TFoundRecord found{record.Text, *domain, 16};
+    return IsEmptyMarker(found, TMarker::NullOrErased) ? QString() : ValueText(found);
 }
 
 bool Modem2ReservePortKey(TGpsConfForm& form, const TFoundRecord& record)
@@ -443,8 +457,8 @@ constexpr TDecoderKey Rows[] = {
     {"PARALLELTRANSPORT=", "options", IndexKey<"PARALLELTRANSPORT">},
     {"MODE1=",             "options", CheckKey<"StaticBox", "sS0", "nN1">},
     {"MODEWIDE=",          "options", CheckKey<"WideWrite", "wW1", "nN0">},
-    {"MODETN=",            "options", ThenKey<CheckKey<"CheckBoxTN">, &TGpsConfForm::CheckBoxTNClick, "CheckBoxTNClick">},
-    {"DISTANCE=",          "options", ThenKey<CheckKey<"DISTANCE">, &TGpsConfForm::CheckBoxTNClick, "CheckBoxTNClick">},
+    {"MODETN=",            "options", TrackFlagKey<"CheckBoxTN">},
+    {"DISTANCE=",          "options", TrackFlagKey<"DISTANCE">},
     {"CANACTIVE=",         "options", CheckKey<"ActiveCan">},
     {"CANALL=",            "options", CheckKey<"FULLCAN">},
     {"LLSWIDE=",           "options", CheckKey<"LLSWIDE">},

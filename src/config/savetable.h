@@ -3,7 +3,12 @@
 #pragma once
 
 class QIODevice;
+class QString;
 class TGpsConfForm;
+
+// The one log line of a record left out of a save because its value would
+// split it on reload (the full save and the CAN save alike).
+void LogSplitValueNotSaved(TGpsConfForm& form, const QString& key);
 
 // Writes every entry of the full save, in order, as record lines (after the
 // header, which the caller writes). Some entries put defaults or normalised

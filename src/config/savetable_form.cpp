@@ -312,9 +312,7 @@ void WriteLine(TGpsConfForm& form, QIODevice& file, const TSaveEntry& entry, con
         const TSaveValue value = field < values.size() ? values[field] : TSaveValue{};
         ++field;
         if (SplitsRecord(format, c, value.Text)) {
-            form.LogBilingual("%s не сохранён: в значении есть разделитель записи",
-                              "%s is not saved: its value holds a record separator",
-                              FromAnsi(KeyOf(entry, values)));
+            LogSplitValueNotSaved(form, FromAnsi(KeyOf(entry, values)));
             return;
         }
         text += std::string(format.substr(at, c.Begin - at)) + FormatOne(format, c, value);
@@ -325,6 +323,12 @@ void WriteLine(TGpsConfForm& form, QIODevice& file, const TSaveEntry& entry, con
 }
 
 } // namespace
+
+void LogSplitValueNotSaved(TGpsConfForm& form, const QString& key)
+{
+    form.LogBilingual("%s не сохранён: в значении есть разделитель записи",
+                      "%s is not saved: its value holds a record separator", key);
+}
 
 void WriteFullSaveEntries(TGpsConfForm& form, QIODevice& file)
 {

@@ -6,7 +6,11 @@
 #include "pages/bindings_form.h"
 #include "vcl/checklst.h"
 #include "vcl/dialogs.h"
+#include "vcl/extctrls.h"
 
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <cstdio>
@@ -50,6 +54,58 @@ void TGpsConfForm::Eventexpand1Click(TObject* sender)
     const int n = CameraOf(sender);
     if (auto* list = FindControl<TCheckListBox>(QStringLiteral("CheckListBoxCam%1").arg(n)))
         list->SetVisible(!list->Visible());
+}
+
+// The wheel over the camera settings and over the driving page moves the
+// scroll box's bar by a random step of 0 to 9 positions on top of its own
+// scrolling.
+void ScrollBox1MouseWheelDown(QObject* sender, bool& handled)
+{
+    if (auto* box = qobject_cast<QAbstractScrollArea*>(sender))
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->value() + QRandomGenerator::global()->bounded(10));
+    handled = false;
+}
+
+void ScrollBox1MouseWheelUp(QObject* sender, bool& handled)
+{
+    if (auto* box = qobject_cast<QAbstractScrollArea*>(sender))
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->value() - QRandomGenerator::global()->bounded(10));
+    handled = false;
+}
+
+namespace {
+
+// Hands the wheel turns over a scroll box's viewport to the handlers, the box
+// as their sender; what they leave unhandled the box scrolls as usual.
+class TWheelHook : public QObject {
+public:
+    explicit TWheelHook(QAbstractScrollArea* box) : QObject(box), FBox(box) { box->viewport()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::Wheel)
+            return false;
+        const int turn = static_cast<QWheelEvent*>(e)->angleDelta().y();
+        bool handled = false;
+        if (turn < 0)
+            ScrollBox1MouseWheelDown(FBox, handled);
+        else if (turn > 0)
+            ScrollBox1MouseWheelUp(FBox, handled);
+        return handled;
+    }
+
+private:
+    QAbstractScrollArea* FBox;
+};
+
+} // namespace
+
+void BindScrollBoxWheels(TGpsConfForm& form)
+{
+    for (const char* name : {"ScrollBox1", "ScrollBox2"})
+        if (auto* box = form.FindControl<TScrollBox>(QLatin1String(name)))
+            new TWheelHook(box);
 }
 
 void TGpsConfForm::Setupcamera16Click(TObject* sender)

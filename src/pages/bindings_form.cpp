@@ -130,4 +130,6 @@ void BindPageExtras(TGpsConfForm& form)
     PrepareCardBrowser(form);
     PrepareGsmCheckPage(form);
     BindOutputLamps(form);
+    BindScrollBoxWheels(form);
+    BindDevicePasswordClick(form);
 }

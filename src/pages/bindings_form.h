@@ -46,6 +46,13 @@ void PrepareCanTestButtons(TGpsConfForm& form);
 void BindReprogrammingTools(TGpsConfForm& form);
 // The drops of found Bluetooth sensors onto the eight sensor fields.
 void BindSensorDrag(TGpsConfForm& form);
+// The wheel handlers of ScrollBox1 (cameras) and ScrollBox2 (driving page),
+// each scroll box their sender.
+void ScrollBox1MouseWheelDown(QObject* sender, bool& handled);
+void ScrollBox1MouseWheelUp(QObject* sender, bool& handled);
+void BindScrollBoxWheels(TGpsConfForm& form);
+// A click into the device password runs the simple view's mirror.
+void BindDevicePasswordClick(TGpsConfForm& form);
 // The memory-card list: read-only whole lines, the Enter key opens the selected one.
 void PrepareCardBrowser(TGpsConfForm& form);
 // The GSM check page's lamps, round and red, and its mirrors' stored texts.

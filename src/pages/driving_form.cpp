@@ -7,9 +7,12 @@
 #include "pages/bindings_form.h"
 #include "pages/composer.h"
 #include "pages/composer_form.h"
+#include "pages/families_form.h"
 #include "vcl/extctrls.h"
 #include "vcl/stdctrls.h"
 
+#include <QLayout>
+#include <QScrollArea>
 #include <array>
 #include <utility>
 
@@ -50,6 +53,23 @@ void ApplyPreset(TGpsConfForm& form, const std::array<const char*, 12>& texts)
 }
 
 } // namespace
+
+// The page's content scrolls in the scroll box ScrollBox2, whose wheel has
+// handlers of its own; it takes the place of the plain scroll area.
+void BuildDrivingScrollBox(TGpsConfForm& form)
+{
+    auto* plain = form.FindControl<QScrollArea>(QStringLiteral("TabSheet53Scroll"));
+    QLayout* layout = plain && plain->parentWidget() ? plain->parentWidget()->layout() : nullptr;
+    if (!layout)
+        return;
+    auto* box = new TScrollBox;
+    box->setObjectName(QStringLiteral("ScrollBox2"));
+    box->setFrameShape(plain->frameShape());
+    box->setWidget(plain->takeWidget());
+    delete layout->replaceWidget(plain, box);
+    delete plain;
+    form.TabSheet53Scroll = nullptr;
+}
 
 // DRIVING=t1,d1:t2,d2:t3,d3:t4,d4:t5,d5:t6,d6:o1,o2; with each threshold in
 // "%g" form (80 when it is not a number) and each duration a whole number

@@ -33,4 +33,6 @@ void BuildPageFamilies(TGpsConfForm& form)
     BuildSettingsFamilies(form);
     BuildCheckFamilies(form);
     BuildDiagnosticFamilies(form);
+    BuildZdhipList(form);
+    BuildDrivingScrollBox(form);
 }

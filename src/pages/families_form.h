@@ -38,3 +38,7 @@ void BuildSettingsFamilies(TGpsConfForm& form);
 void BuildCheckFamilies(TGpsConfForm& form);
 void BuildDiagnosticFamilies(TGpsConfForm& form);
 void BuildConnectionFamilies(TGpsConfForm& form);
+// Single controls the stored forms lack: the hidden list of the ZDHIP rule
+// on "RS485" and the scroll box of "Качество вождения".
+void BuildZdhipList(TGpsConfForm& form);
+void BuildDrivingScrollBox(TGpsConfForm& form);

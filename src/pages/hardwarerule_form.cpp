@@ -100,9 +100,10 @@ TVisTable Build()
     }, {Hide({"Panel1WireMic", "Panel1WireMic1", "ImS1wire"}), Show({"Im1wire"})}});
     t.push_back({16, Always(), {When(SerialRangeB(), {Hide({"Panel236"})}, {Show({"Panel236"})})}, {}});
     // What only a reduced board hides comes back for a full one; the rest of
-    // its list the steps above and the firmware rule show again.
+    // its list the steps above and the firmware rule show again. The fuel
+    // sensors come back only as the RS-485 passenger counter allows.
     t.push_back({17, Hw(25), {ReducedBoardPages(), Hide({"GroupBox12", "Panel38", "Panel184", "Panel56"})},
-                 {ShowPages({"Запись и передача", "Входы", "1-Wire"}), Show({"GroupBox12"})}});
+                 {ShowPages({"Запись и передача", "Входы", "1-Wire"}), RunAlone(&F::CheckBoxIRMAClick)}});
     return t;
 }
 

@@ -9,11 +9,14 @@
 #include "pages/bindings_form.h"
 #include "pages/composer.h"
 #include "pages/composer_form.h"
+#include "pages/families_form.h"
 #include "pages/modbuscheck.h"
+#include "vcl/checklst.h"
 #include "vcl/extctrls.h"
 #include "vcl/grids.h"
 #include "vcl/stdctrls.h"
 
+#include <QBoxLayout>
 #include <QDateTime>
 #include <algorithm>
 #include <QDir>
@@ -188,9 +191,31 @@ void TGpsConfForm::Label179Click(TObject*)
     RASHIRWRITE->SetChecked(!RASHIRWRITE->Checked());
 }
 
-// The ZDHIP protocol carries the wide level records.
+// A hidden list of six unticked items under the wide-records box; only its
+// item 5 means something, to the ZDHIP rule.
+void BuildZdhipList(TGpsConfForm& form)
+{
+    auto* layout = qobject_cast<QBoxLayout*>(form.LLSWIDE->parentWidget() ? form.LLSWIDE->parentWidget()->layout() : nullptr);
+    auto* list = new TCheckListBox;
+    list->setObjectName(QStringLiteral("CheckListBox1"));
+    for (int i = 0; i < 6; ++i)
+        list->Items().Add(QString());
+    list->SetVisible(false);
+    if (layout)
+        layout->insertWidget(layout->indexOf(form.LLSWIDE) + 1, list);
+    else
+        list->setParent(form.LLSWIDE->parentWidget());
+}
+
+// Item 5 of CheckListBox1 asks for the ZDHIP protocol with the longest level
+// recording period; the ZDHIP protocol carries the wide level records.
 void TGpsConfForm::ZDHIPClick(TObject*)
 {
+    auto* list = FindControl<TCheckListBox>(QStringLiteral("CheckListBox1"));
+    if (list && list->Checked(5)) {
+        ZDHIP->SetChecked(true);
+        MODBUSLSPERIOD->SetText(QStringLiteral("65535"));
+    }
     if (ZDHIP->Checked())
         LLSWIDE->SetChecked(true);
 }

@@ -6,6 +6,7 @@
 #include "core/services/textformat.h"
 #include "pages/bindings_form.h"
 #include "pages/composer.h"
+#include "pages/operatorpresets.h"
 #include "vcl/clipbrd.h"
 #include "vcl/extctrls.h"
 #include "vcl/stdctrls.h"
@@ -59,10 +60,19 @@ void TGpsConfForm::MODEM2TELNUMChange(TObject*)
     add("MODEM2DIAL=", MODEM2DIAL->Text());
 }
 
-// The operator presets fill the APN fields once they are loaded; until then
-// every item is "other" and only the list is composed again.
+// A preset fills the access point fields; "other" (or no choice) fills
+// nothing. The fields' own handlers may move the list to "other", so the
+// choice is made again before the list is composed.
 void TGpsConfForm::ComboBox14Change(TObject*)
 {
+    const int chosen = ComboBox14->ItemIndex();
+    if (chosen >= 0 && chosen < FOperatorPresetCount) {
+        const TOperatorPreset& preset = FOperatorPresets[size_t(chosen)];
+        MODEM2APNAPN->SetText(preset.Apn);
+        MODEM2APNUSER->SetText(preset.User);
+        MODEM2APNPASS->SetText(preset.Password);
+        ComboBox14->SetItemIndex(chosen);
+    }
     MODEM2TELNUMChange(nullptr);
 }
 

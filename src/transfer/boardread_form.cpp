@@ -51,8 +51,16 @@ uint32_t LockMaskOf(std::string_view answer)
     return 0;
 }
 
-// Items 0, 1 and 4 of the transport list read "not available"; both lists
-// keep their selection.
+// The transport items a lock takes away, with their texts as the window
+// was built.
+constexpr std::pair<int, const char*> kLockedTransportItems[] = {
+    {0, "0 - Зендор"},
+    {1, "1 - МинТранс EGTS (приказ 285)"},
+    {4, "4 - ZD PP (Public Protocol)"},
+};
+
+// Items 0, 1 and 4 of the transport list read "not available" while the
+// terminal locks its transport; both lists keep their selection.
 void ShowTransportLocked(TGpsConfForm& form)
 {
     auto* main = form.FindControl<TComboBox>("MAINTRANSPORT");
@@ -65,7 +73,7 @@ void ShowTransportLocked(TGpsConfForm& form)
     if (parallel)
         parallel->SetEnabled(false);
     const QString locked = form.TranslateText(QString::fromUtf8("Недоступно"));
-    for (int item : {0, 1, 4})
+    for (const auto& [item, text] : kLockedTransportItems)
         if (item < main->Items().Count())
             main->Items().SetStrings(item, locked);
     main->SetItemIndex(mainIndex);
@@ -76,13 +84,32 @@ void ShowTransportLocked(TGpsConfForm& form)
         parallel->SetEnabled(true);
 }
 
+// A terminal that does not lock its transport gets those items back with
+// their own texts in the current language, so a lock seen once does not
+// stay for the next terminal. The selection and the enabled state, which
+// the firmware rule decides, stay as they are.
+void ShowTransportUnlocked(TGpsConfForm& form)
+{
+    auto* main = form.FindControl<TComboBox>("MAINTRANSPORT");
+    if (!main)
+        return;
+    const int mainIndex = main->ItemIndex();
+    for (const auto& [item, text] : kLockedTransportItems)
+        if (item < main->Items().Count())
+            main->Items().SetStrings(item, form.TranslateText(QString::fromUtf8(text)));
+    main->SetItemIndex(mainIndex);
+}
+
 } // namespace
 
 bool TGpsConfForm::ReadBoardIdentity(TObject* sender)
 {
     const int32_t n = FFirmwareNumber;
-    if (n < 910)
+    if (n < 910) {
+        // Such a terminal has no lock mask: nothing of its transport is locked.
+        ShowTransportUnlocked(*this);
         return true;
+    }
     FHardwareMask = 0;
     CloseDevice(FCurrentDevice);
     OpenCurrentDevice();
@@ -151,5 +178,7 @@ bool TGpsConfForm::ReadBoardIdentity(TObject* sender)
 
     if (IsParameterLocked(0))
         ShowTransportLocked(*this);
+    else
+        ShowTransportUnlocked(*this);
     return result;
 }

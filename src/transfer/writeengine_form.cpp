@@ -340,8 +340,11 @@ TWriteRun::TOutcome TWriteRun::Command(const TWriteRow& row, TWriteValues& value
         return Refuse(row, key);
 
     if (FMode != 0) {
+        // The queue belongs to the configuration-server window, which is the
+        // one that asks for this mode; without that window there is none.
         if (!LoadFromServer || !LoadFromServer->QueueCommand(F.FCommand)) {
-            F.LogBilingual("Очередь команд сервера пока не построена", "The server command queue is not built yet");
+            F.LogBilingual("Запись в очередь команд сервера требует окна сервера конфигураций",
+                           "Writing to the server command queue needs the configuration-server window");
             return TOutcome::End;
         }
         return TOutcome::Next;

@@ -147,8 +147,8 @@ TEST_F(CanSaveTest, AValueThatWouldSplitItsRecordIsLeftOutAndNamed)
     EXPECT_FALSE(saved.contains("CANTUNEOTHER="));
     EXPECT_TRUE(saved.contains("\r\nCANTUNECOMMON="));
     EXPECT_TRUE(saved.contains("\r\nCANEXT="));
-    EXPECT_TRUE(NewLogLines().contains("Значение CANTUNEMAIN не сохранено: в нём есть разделитель записи"));
-    EXPECT_TRUE(NewLogLines().contains("Значение CANTUNEOTHER не сохранено: в нём есть разделитель записи"));
+    EXPECT_TRUE(NewLogLines().contains("CANTUNEMAIN не сохранён: в значении есть разделитель записи"));
+    EXPECT_TRUE(NewLogLines().contains("CANTUNEOTHER не сохранён: в значении есть разделитель записи"));
 }
 
 TEST_F(CanSaveTest, AFileThatCannotBeWrittenIsKeptAndNamedInTheLog)

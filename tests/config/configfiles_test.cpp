@@ -61,7 +61,7 @@ void ExpectInOrder(const QStringList& log, const QStringList& expected)
 
 } // namespace
 
-TEST(CommandFileNames, SaveNameGetsTheExtensionUnlessItEndsInLowerCaseZqc)
+TEST(CommandFileNames, SaveNameGetsTheExtensionUnlessZqcFollowsItsLastDot)
 {
     const struct {
         const char* chosen;
@@ -72,7 +72,9 @@ TEST(CommandFileNames, SaveNameGetsTheExtensionUnlessItEndsInLowerCaseZqc)
         {"/tmp/conf.ZQC", "/tmp/conf.ZQC.zqc"},
         {"/tmp/conf.txt", "/tmp/conf.txt.zqc"},
         {"/tmp/data.old/conf", "/tmp/data.old/conf.zqc"},
-        {"/tmp/conf.zqcx", "/tmp/conf.zqcx.zqc"},
+        // only the three characters after the dot count
+        {"/tmp/conf.zqcx", "/tmp/conf.zqcx"},
+        {"/tmp/conf.zq", "/tmp/conf.zq.zqc"},
         {"/tmp/conf.", "/tmp/conf..zqc"},
     };
     for (const auto& c : cases)

@@ -328,7 +328,7 @@ TEST_F(ServerKeysGolden, FailedRecordsChangeNothing)
         "MODBUSCOMMANDS=" + Numbers("%d", 27, ",") + ";", "EELOCK=00000000;", "WIFICONF=x;", "MODEWR=?;",
         "MAINTRANSPORT=x;", "SDDEBUG=1;", "GONETSCONF=1,2;", Iridium({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).substr(0, 60),
         "TACHOMODE=;", "SENDALL=1;", "NTRIP=;", "MODBUSID=x;", "RS232SPEED=;", "MODE1=x;", "MODEWIDE=x;",
-        "MODETN=x;", "ZDHIP=x;", "SSL=;", "HISENSE=x;", "MICAMP=;", "DYNAMP=x;",
+        "ZDHIP=x;", "SSL=;", "HISENSE=x;", "MICAMP=;", "DYNAMP=x;",
         "CANCON=" + Numbers("%X,1", 47, ":") + ";", "MODBUSTEMP1=1,2,3:1,2,3:1,2,3;", "SIM1HOME=1,2,3,4,5,6,7;",
         "SIM2HOME=;", "SIM1PRIORITY=" + Numbers("%d", 15, ",") + ";", "SIMSELECTMODE=x;", "CANIRMA=" +
         Numbers("%d", 16, ":") + ";", "CANECONOMY=x;", "MOTION=1,2,3,4,5;", "ALARM=1;",

@@ -340,8 +340,14 @@ TEST_F(Keys, OptionKeysAndTheHandlersTheyRun)
         {"MODEWIDE=W;", "WideWrite", "1", ""},
         {"MODEWIDE=0;", "WideWrite", "0", ""},
         {"MODETN=y;", "CheckBoxTN", "1", "CheckBoxTNClick"},
-        {"MODETN=?;", "CheckBoxTN", "1", ""},
+        // A character that is no flag letter leaves the box, yet the handler
+        // runs and ticks WideWrite back; an empty value reads nothing.
+        {"MODETN=?;", "CheckBoxTN", "1", "CheckBoxTNClick"},
+        {"MODEWIDE=0;MODETN=x;", "WideWrite", "1", "CheckBoxTNClick"},
+        {"MODEWIDE=0;MODETN=;", "WideWrite", "0", ""},
         {"DISTANCE=1;", "DISTANCE", "1", "CheckBoxTNClick"},
+        {"MODEWIDE=0;DISTANCE=?;", "WideWrite", "1", "CheckBoxTNClick"},
+        {"DISTANCE=?;", "DISTANCE", "1", "CheckBoxTNClick"},
         {"CANACTIVE=Y;", "ActiveCan", "1", ""},
         {"CANALL=n;", "FULLCAN", "0", ""},
         {"LLSWIDE=1;", "LLSWIDE", "1", ""},
@@ -441,6 +447,7 @@ TEST_F(Keys, ReserveServerBoxesFollowTheirPortAndAddress)
         {"MODEM2RESIP=255.255.255.255;MODEM2RESPORT=5;MODEM2RESDOMAIN=res.example;", false, true, false},
         {"MODEM2RESIP=255.255.255.255;MODEM2RESPORT=5;MODEM2RESDOMAIN=;", false, false, false},
         {"MODEM2RESIP=255.255.255.255;MODEM2RESPORT=5;MODEM2RESDOMAIN=\xFF\xFF;", false, false, false},
+        {"MODEM2RESIP=255.255.255.255;MODEM2RESPORT=2225;MODEM2RESDOMAIN=(null);", false, false, false},
     };
     for (const Case& c : cases) {
         SetControlText(*form, "MODEM2RESDOMAIN", QStringLiteral("kept.example"));
@@ -449,6 +456,14 @@ TEST_F(Keys, ReserveServerBoxesFollowTheirPortAndAddress)
         EXPECT_EQ(Checked("CheckBox14"), c.modem2) << c.text;
         EXPECT_EQ(Checked("PARALLELSERV"), c.parallel) << c.text;
         EXPECT_FALSE(ran.isEmpty()) << c.text;
+        // The second modem's command list sends the reserve only when in use.
+        const QStringList lines = form->ListBox2Modem->Items().ToStringList();
+        ASSERT_EQ(lines.size(), 12) << c.text;
+        if (!c.modem2) {
+            EXPECT_EQ(lines.mid(8, 3), QStringList({"MODEM2RESIP=255.255.255.255;", "MODEM2RESPORT=-1;",
+                                                    "MODEM2RESDOMAIN=;"}))
+                << c.text;
+        }
     }
     EXPECT_EQ(Apply("RESPORT=1;MODEM2RESPORT=1;PARALLELPORT=1;"), "RESSERVClick CheckBox14Click PARALLELSERVClick");
     // The field counts when the text holds no domain.

@@ -40,6 +40,7 @@ const Kept KeptRussian[] = {
     {"LanguageBox", u"Русский", "the hidden language box lists the languages by their own names"},
     {"N24", u"Справка", "a hidden menu item that no caption set names"},
     {"CANPush", u"Пыщь!", "a hidden button of the CAN check whose one caption no caption set names"},
+    {"ButtonReset", u"Очистить настройки (в программе)", "a hidden button whose one caption no caption set names"},
     {"ButtonCARD", u"Сontinuous mode (card in reader)", "the catalogue's English text, kept exact, begins with a Cyrillic letter"},
     {"TACHOMODE", u"1 - ШТРИХ-ТахоRUS CAN", "a product name, the same in both languages"},
     {"TACHOMODE", u"2 - ШТРИХ-ТахоRUS RS485(2)", "a product name, the same in both languages"},

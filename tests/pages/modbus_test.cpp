@@ -9,6 +9,7 @@
 #include "core/services/programdir.h"
 #include "frame/frame_fixture.h"
 #include "pages/modbuscheck.h"
+#include "vcl/checklst.h"
 #include "vcl/grids.h"
 #include "vcl/stdctrls.h"
 
@@ -211,6 +212,41 @@ TEST_F(ModbusPages, ClearsAndInterlocks)
     form->LLSPeriod5678->SetText("15");
     form->Label133Click(nullptr);
     EXPECT_EQ(form->LLSPeriod5678->Text(), "0");
+}
+
+// Item 5 of CheckListBox1 forces the ZDHIP protocol and the longest level
+// recording period; ZDHIP forces the wide level records.
+TEST_F(ModbusPages, TheZdhipRuleFollowsItemFiveOfTheHiddenList)
+{
+    struct Case {
+        bool item5;
+        bool zdhip;
+        bool zdhipAfter;
+        const char* period;
+        bool wide;
+    } cases[] = {
+        {true, false, true, "65535", true},
+        {true, true, true, "65535", true},
+        {false, false, false, "60", false},
+        {false, true, true, "60", true},
+    };
+    auto* list = form->FindControl<TCheckListBox>(QStringLiteral("CheckListBox1"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Items().Count(), 6);
+    EXPECT_FALSE(list->Visible());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.item5 << c.zdhip);
+        // The item first: the box's own click runs the rule as well.
+        list->SetChecked(5, c.item5);
+        form->ZDHIP->SetChecked(c.zdhip);
+        form->LLSWIDE->SetChecked(false);
+        form->MODBUSLSPERIOD->SetText("60");
+        form->ZDHIPClick(nullptr);
+        EXPECT_EQ(form->ZDHIP->Checked(), c.zdhipAfter);
+        EXPECT_EQ(form->MODBUSLSPERIOD->Text(), c.period);
+        EXPECT_EQ(form->LLSWIDE->Checked(), c.wide);
+    }
+    list->SetChecked(5, false);
 }
 
 TEST(ModbusAnswers, CellsOfEachAnswer)

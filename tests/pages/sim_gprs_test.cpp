@@ -266,6 +266,46 @@ TEST_F(SimPages, OperatorsFileAsWritten)
     EXPECT_EQ(form->ComboBox14->Items().Count(), 3);
 }
 
+// Each operator list applies the preset of its chosen item to its own fields
+// through its change event; "other" fills nothing. The second modem's list
+// then composes its record list with the preset's access point.
+TEST_F(SimPages, EachOperatorListAppliesTheChosenPresetOfTheFile)
+{
+    WriteFile("operators.ini", "[COMMON]\r\nOperatorsNum=4\r\n"
+                               "[OPERATOR1]\r\nNAME=A\r\nAPN=a1\r\nUSER=u1\r\nPASSWORD=p1\r\n"
+                               "[OPERATOR2]\r\nNAME=B\r\nAPN=a2\r\nUSER=u2\r\nPASSWORD=p2\r\n"
+                               "[OPERATOR3]\r\nNAME=C\r\nAPN=a3\r\nUSER=u3\r\nPASSWORD=p3\r\n"
+                               "[OPERATOR4]\r\nNAME=D\r\nAPN=a4\r\nUSER=u4\r\nPASSWORD=p4\r\n");
+    form->OperatorReadClick(nullptr);
+    struct Case {
+        TComboBox* list;
+        TLabeledEdit* apn;
+        TLabeledEdit* user;
+        TLabeledEdit* password;
+    } cases[] = {
+        {form->OperatorList, form->Apn, form->User, form->Password},
+        {form->SIM2OperatorList, form->SIM2Apn, form->SIM2User, form->SIM2Password},
+        {form->ComboBox14, form->MODEM2APNAPN, form->MODEM2APNUSER, form->MODEM2APNPASS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list->Name().toStdString());
+        Choose(c.list, 3);
+        EXPECT_EQ(c.apn->Text(), "a4");
+        EXPECT_EQ(c.user->Text(), "u4");
+        EXPECT_EQ(c.password->Text(), "p4");
+        c.apn->SetText("mine");
+        Choose(c.list, 4);
+        EXPECT_EQ(c.apn->Text(), "mine");
+        EXPECT_EQ(c.user->Text(), "u4");
+        Choose(c.list, 0);
+        EXPECT_EQ(c.apn->Text(), "a1");
+    }
+    // The second modem's list keeps its choice after its fields changed.
+    Choose(form->ComboBox14, 3);
+    EXPECT_EQ(form->ComboBox14->ItemIndex(), 3);
+    EXPECT_TRUE(form->ListBox2Modem->Items().ToStringList().contains(R"(MODEM2APN="a4","u4","p4";)"));
+}
+
 TEST_F(SimPages, DamagedOperatorsFile)
 {
     const QString path = ProgramPath("operators.ini");
@@ -340,6 +380,11 @@ TEST_F(SimPages, MirrorSettlesBothWays)
     form->Edit61->SetText("12345678");
     EXPECT_EQ(form->Edit6->Text(), "12345678");
     EXPECT_TRUE(form->Button5->Enabled());
+
+    // a click into the device password runs the mirror too
+    form->GSMIPText->SetText(QStringLiteral("stale"));
+    QTest::mouseClick(form->Edit6, Qt::LeftButton);
+    EXPECT_EQ(form->GSMIPText->Text(), form->ip->Text());
 
     // a longer text than the simple view takes is shown whole
     form->SIM2Edit2->SetText("86400");

@@ -263,6 +263,55 @@ TEST_F(Visibility, AReducedBoardHidesItsPagesWhateverElseIsFitted)
     EXPECT_TRUE(PageShown(form, "RS232"));
 }
 
+// The fuel-sensor, input-expander and receiver groups follow the RS-485
+// passenger counter whether its box was decoded before both rules ran (as the
+// configuration-server window does) or after them; a reduced board keeps the
+// fuel sensors hidden.
+TEST_F(Visibility, TheRs485GroupsFollowThePassengerCounterWhateverTheOrder)
+{
+    struct Case {
+        const char* text;
+        uint32_t word;
+        bool decodedFirst;
+        bool fuel;   // GroupBox12
+        bool others; // GroupBox13, GroupBox7
+    } cases[] = {
+        {"PPIRMA=1;", 0x2, true, false, false},
+        {"PPIRMA=1;", 0x2, false, false, false},
+        {"PPIRMA=0;", 0x2, true, true, true},
+        {"PPIRMA=0;", 0x2, false, true, true},
+        {"PPIRMA=0;", 0x2 | (1u << 25), true, false, true},
+        {"PPIRMA=1;", 0x2 | (1u << 25), true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " word " << std::hex << c.word << (c.decodedFirst ? " first" : " last"));
+        if (c.decodedFirst)
+            form.ApplyConfigText(c.text);
+        Firmware(form, 1300);
+        Hardware(form, 1300, c.word);
+        if (!c.decodedFirst)
+            form.ApplyConfigText(c.text);
+        EXPECT_EQ(Visible(form, "GroupBox12"), c.fuel);
+        EXPECT_EQ(Visible(form, "GroupBox13"), c.others);
+        EXPECT_EQ(Visible(form, "GroupBox7"), c.others);
+    }
+}
+
+// A hidden "ГЛОНАСС" page is not enabled behind its hidden tab by the
+// firmware rule, and comes back whole with the receiver bit of a later
+// terminal.
+TEST_F(Visibility, TheGlonassPageComesBackWithTheReceiverBit)
+{
+    form.DisablePanel(QStringLiteral("ГЛОНАСС"));
+    Firmware(form, 1284);
+    const TTabSheet* page = form.FindPage(QStringLiteral("ГЛОНАСС"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->TabVisible());
+    EXPECT_FALSE(page->Enabled());
+    Hardware(form, 1284, 1u << 6);
+    EXPECT_TRUE(PageShown(form, "ГЛОНАСС"));
+}
+
 TEST_F(Visibility, TheInternalReceiverIndicatorFollowsBitSix)
 {
     Hardware(form, 1300, 1u << 6);

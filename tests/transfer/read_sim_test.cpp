@@ -103,19 +103,57 @@ TEST_F(ReadTest, BoardReadShowsIdentityAndTheTransportLock)
     profile.settings.Set("IMEI", "N/A");
     TPageTerminal terminal(*form, profile);
     form->FFirmwareNumber = 1284;
-    auto* transport = form->FindControl<TComboBox>("MAINTRANSPORT");
-    transport->SetItemIndex(2);
-    const QString item2 = transport->Items()[2];
     EXPECT_TRUE(form->ReadBoardIdentity(nullptr));
     EXPECT_EQ(ControlText(*form, "PanelIMEI"), "  IMEI=N/A;");
     EXPECT_EQ(ControlText(*form, "Panel_IMEI"), "IMEI=N/A;");
     EXPECT_EQ(ControlText(*form, "PanelLoader"), "ZDBL-2.07;");
     EXPECT_TRUE(form->FHardwareGated);
     EXPECT_EQ(ParameterLockMask, 1u);
-    EXPECT_EQ(transport->ItemIndex(), 2);
-    EXPECT_EQ(transport->Items()[2], item2);
-    for (int item : {0, 1, 4})
-        EXPECT_EQ(transport->Items()[item], form->TranslateText(QString::fromUtf8("Недоступно")));
+}
+
+// Items 0, 1 and 4 of the transport list follow lock bit 0 of each terminal
+// read in turn: a lock seen once does not stay for the next terminal, and the
+// texts come back in the language shown.
+TEST_F(ReadTest, TheTransportItemsFollowTheLockOfEachTerminal)
+{
+    const QString locked = QString::fromUtf8("Недоступно");
+    const QStringList own = {QString::fromUtf8("0 - Зендор"), QString::fromUtf8("1 - МинТранс EGTS (приказ 285)"),
+                             QStringLiteral("4 - ZD PP (Public Protocol)")};
+    struct Case {
+        int Fw;
+        uint32_t Mask;
+        bool Locked;
+    } terminals[] = {
+        {1284, 1, true},
+        {1284, 0, false},   // bit 0 clear: the texts come back
+        {1284, 3, true},
+        {1284, 2, false},   // another bit alone locks no transport
+        {1284, 1, true},
+        {909, 0, false},    // a terminal without a lock mask
+    };
+    for (int language : {0, 1}) {
+        form = NewWindow();
+        form->FLanguage = language;
+        auto* transport = form->FindControl<TComboBox>("MAINTRANSPORT");
+        ASSERT_EQ(transport->Items().Count(), 5);
+        transport->SetItemIndex(2);
+        const QString item2 = transport->Items()[2];
+        for (const Case& c : terminals) {
+            SCOPED_TRACE(testing::Message() << "language " << language << ", firmware " << c.Fw << ", mask "
+                                            << c.Mask);
+            TermSim::Profile profile = LoadSimProfile("read_1284_all");
+            profile.lockMask = c.Mask;
+            TPageTerminal terminal(*form, profile);
+            form->FFirmwareNumber = c.Fw;
+            ParameterLockMask = 0; // as the read command leaves it
+            EXPECT_TRUE(form->ReadBoardIdentity(nullptr));
+            EXPECT_EQ(transport->ItemIndex(), 2);
+            EXPECT_EQ(transport->Items()[2], item2);
+            int k = 0;
+            for (int item : {0, 1, 4})
+                EXPECT_EQ(transport->Items()[item], form->TranslateText(c.Locked ? locked : own[k++])) << item;
+        }
+    }
 }
 
 TEST_F(ReadTest, ABoardQueryThatFailsNamesItsCause)

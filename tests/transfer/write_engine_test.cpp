@@ -5,8 +5,10 @@
 #include "transfer/write_fixture.h"
 #include "core/services/codec.h"
 #include "server/serverwindows_form.h"
+#include "vcl/checklst.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -124,6 +126,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Configuration error (wrong answer PIN=****;)"}, nullptr},
         RuleCase{"PinSilentTenTimes", PinCommand, "", 10, "1", 10, false, -1, {"Configuration error"}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Before it reads a control the write brings the options the ZDHIP rule
+// forces in line: item 5 of CheckListBox1 sends ZDHIP, the longest level
+// period and the wide level records.
+TEST_F(WriteEngine, TheZdhipRuleRunsBeforeTheWriteReadsAControl)
+{
+    Attach(1284, 0xE0004C5Fu, true);
+    form->FindControl<TCheckListBox>(QStringLiteral("CheckListBox1"))->SetChecked(5, true);
+    form->ZDHIP->SetChecked(false);
+    form->LLSWIDE->SetChecked(false);
+    SetText("MODBUSLSPERIOD", "60");
+    form->WriteDeviceConfig(0);
+    EXPECT_TRUE(form->ZDHIP->Checked());
+    EXPECT_EQ(form->MODBUSLSPERIOD->Text(), "65535");
+    EXPECT_TRUE(form->LLSWIDE->Checked());
+    const std::vector<std::string> sent = Sent();
+    for (const char* command : {"ZDHIP=1;", "MODBUSLSPERIOD=65535;", "LLSWIDE=1;"})
+        EXPECT_NE(std::find_if(sent.begin(), sent.end(), [&](const std::string& s) { return s.rfind(command, 0) == 0; }),
+                  sent.end())
+            << command;
+}
 
 TEST_F(WriteEngine, PausesFollowShortAnswersAndLateAcceptances)
 {
@@ -294,11 +317,12 @@ TEST_F(WriteEngine, QueueModeFillsTheQueueAndTouchesNoTerminalOrFile)
     }
     EXPECT_EQ(queue.Queued, direct);
 
-    // without the server's queue the write stops at once and says why
+    // without the server window, which owns the queue, the write stops at
+    // once and says why
     NextCase();
     AttachReduced();
     form->WriteDeviceConfig(1);
-    EXPECT_TRUE(Logged("The server command queue is not built yet"));
+    EXPECT_TRUE(Logged("Writing to the server command queue needs the configuration-server window"));
     EXPECT_FALSE(Logged("Command list is completed"));
 }
 

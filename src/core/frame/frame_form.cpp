@@ -307,6 +307,13 @@ void TGpsConfForm::BuildFrame()
     // ends with a loaded update enables them.
     for (const char* name : {"btCheckFW", "btDownloadFW"})
         Named(new TButton(this), name)->SetVisible(false);
+    // Never shown either: the read and the reset, which the menu, the keys
+    // and Button11 offer, and two without any function.
+    auto* reset = Named(new TButton(this), "ButtonReset");
+    reset->SetCaption(QStringLiteral("Очистить настройки (в программе)"));
+    for (TButton* b : {Named(new TButton(this), "Button2"), reset, Named(new TButton(this), "Button24"),
+                       Named(new TButton(this), "Button43")})
+        b->SetVisible(false);
 
     // Every page and the frame's own controls are made: one walk indexes
     // them by name. What is made from here on joins the index as it is made.
@@ -455,6 +462,8 @@ constexpr TEventBinding FrameRows[] = {
     {"CheckBox12",   TEventKind::Click,  &TGpsConfForm::CheckBox12Click},
     {"Button5",      TEventKind::Click,  &TGpsConfForm::Button5Click},
     {"Button11",     TEventKind::Click,  &TGpsConfForm::ButtonResetClick},
+    {"ButtonReset",  TEventKind::Click,  &TGpsConfForm::ButtonResetClick},
+    {"Button2",      TEventKind::Click,  &TGpsConfForm::Button2Click},
     {"Button37",     TEventKind::Click,  &TGpsConfForm::Button11Click},
     {"Open",         TEventKind::Click,  &TGpsConfForm::OpenClick},
     {"SaveAs",       TEventKind::Click,  &TGpsConfForm::SaveAsClick},
