@@ -56,7 +56,7 @@ TEST_F(FrameTest, FirstStartRunsEveryStepInOrderAndWritesTheSettingsFile)
         EXPECT_GE(at("29 CheckConfVersion"), 0); // the update check starts on a first start
         EXPECT_EQ(t.first(), "create RecordTable");
 
-        EXPECT_EQ(dialogs->Count(TDialogCall::OpenFile), 1);
+        EXPECT_EQ(dialogs->Count(TDialogCall::OpenOrCreateFile), 1);
         EXPECT_EQ(form.DatabasePath, database);
         EXPECT_EQ(form.width(), 1280);
         EXPECT_EQ(form.height(), 700);
@@ -118,7 +118,7 @@ TEST_F(FrameTest, SecondStartRestoresSizeLayoutOptionsAndTheLastPage)
     TGpsConfForm again;
     again.show();
     Settle();
-    EXPECT_EQ(dialogs->Count(TDialogCall::OpenFile), 0); // the database is known
+    EXPECT_EQ(dialogs->Count(TDialogCall::OpenOrCreateFile), 0); // the database is known
     EXPECT_EQ(again.width(), 1100);
     EXPECT_EQ(again.height(), 660);
     EXPECT_TRUE(again.HideTree->Checked());
@@ -196,7 +196,7 @@ TEST_F(FrameTest, DeviceSearchRunsFromTheWindowsCreation)
         TGpsConfForm* Form = nullptr;
         bool Asked = false;
         bool Searching = false;
-        QString OpenFile(const QString&, const QString&, const QString&, const QString&) override
+        QString OpenOrCreateFile(const QString&, const QString&, const QString&) override
         {
             Asked = true;
             Searching = Form && Form->FindDevTimer->Enabled();
@@ -269,3 +269,4 @@ TEST_F(FrameTest, QtsOwnTextsFollowTheLanguage)
     form.N5->Click();
     EXPECT_NE(yes(), "&Yes");
 }
+
