@@ -483,7 +483,8 @@ private:
         ASSERT_NE(edit, nullptr);
         edit->setText(FName);
         FTyped = true;
-        dialog->accept();
+        // From the event loop, so that a box it raises can be answered here.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     }
     QString FName;
     bool FTyped = false;
