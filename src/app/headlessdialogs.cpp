@@ -49,6 +49,12 @@ QString THeadlessDialogs::OpenFile(const QString& title, const QString&, const Q
     return {};
 }
 
+QString THeadlessDialogs::OpenOrCreateFile(const QString& title, const QString&, const QString&)
+{
+    Report(QStringLiteral("Open file (cancelled)"), title);
+    return {};
+}
+
 QString THeadlessDialogs::SaveFile(const QString& title, const QString&, const QString&, const QString&,
                                    const QString&)
 {

@@ -11,6 +11,7 @@ public:
     void ShowMessage(const QString& text) override;
     QString OpenFile(const QString& title, const QString& filter, const QString& initialDir,
                      const QString& fileName = {}) override;
+    QString OpenOrCreateFile(const QString& title, const QString& filter, const QString& initialDir) override;
     QString SaveFile(const QString& title, const QString& filter, const QString& initialDir,
                      const QString& fileName = {}, const QString& defaultExt = {}) override;
     QString ChooseFolder(const QString& title, const QString& initialDir) override;

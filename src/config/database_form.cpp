@@ -62,11 +62,26 @@ bool HoldsUnreadData(const QString& path)
     return PathIsThere(path) && !(info.isFile() && info.size() == 0);
 }
 
+// A database file that could not be read, or not read whole, is never
+// written over: saving the table there would lose what the table lacks.
+void LogLeftAsItIs(TGpsConfForm& form, const QString& path, bool partly)
+{
+    if (partly)
+        form.LogBilingual("Файл %s прочитан не весь и останется как есть; сохранить базу можно в другой файл "
+                          "(\"Сохранить как...\")",
+                          "File %s is not read whole and is left as it is; the database can be saved to another file "
+                          "(\"Save as...\")",
+                          path);
+    else
+        form.LogBilingual("Файл %s не прочитан и останется как есть", "File %s is not read and is left as it is",
+                          path);
+}
+
 } // namespace
 
 bool TGpsConfForm::ChooseDatabaseToOpen()
 {
-    const QString name = Dialogs()->OpenFile(QString(), DatabaseFilter, DatabaseFolder(DatabasePath));
+    const QString name = Dialogs()->OpenOrCreateFile(QString(), DatabaseFilter, DatabaseFolder(DatabasePath));
     if (name.isEmpty())
         return false;
     DatabasePath = WithDatabaseExtension(name);
@@ -100,8 +115,7 @@ int TGpsConfForm::ReadDatabaseFile()
         // A file that is there but was not read is never written over.
         if (HoldsUnreadData(DatabasePath)) {
             FUnreadDatabase = DatabasePath;
-            LogBilingual("Файл %s не прочитан и останется как есть", "File %s is not read and is left as it is",
-                         DatabasePath);
+            LogLeftAsItIs(*this, DatabasePath, false);
         }
         return load.Result;
     }
@@ -115,6 +129,17 @@ int TGpsConfForm::ReadDatabaseFile()
                      load.Declared, load.RecordLines);
     if (load.Refused > 0)
         LogBilingual("База данных заполнена", "Database is full");
+    // Saving the table over this file would lose the records it does not hold.
+    if (load.Refused > 0)
+        LogBilingual("Файл %s: записей сверх таблицы (%d): %d", "File %s: records beyond the table (%d): %d",
+                     DatabasePath, TRecordTable::Capacity, load.Refused);
+    if (load.Unread > 0)
+        LogBilingual("Файл %s: записей за числом в заголовке, не прочитанных: %d",
+                     "File %s: records past the header's count, not read: %d", DatabasePath, load.Unread);
+    if (load.Beyond() > 0) {
+        FUnreadDatabase = DatabasePath;
+        LogLeftAsItIs(*this, DatabasePath, true);
+    }
     ShowClick(nullptr);
     ShowDatabaseInFileList();
     return 0;
@@ -128,8 +153,10 @@ void TGpsConfForm::WriteDatabaseFile()
     }
     if (DatabasePath == FUnreadDatabase && HoldsUnreadData(DatabasePath)) {
         LogBilingual("Ошибка сохранения файла %s", "Error saving file %s", DatabasePath);
-        LogBilingual("Файл %s не прочитан и останется как есть", "File %s is not read and is left as it is",
-                     DatabasePath);
+        // Which of the two it is, the file itself says.
+        TRecordTable scratch;
+        LogLeftAsItIs(*this, DatabasePath, LoadDatabaseFile(DatabasePath, scratch).Result == 0);
+        ClearRecordTable(scratch);
         return;
     }
     SortRecordsBySerial(*RecordTable);
@@ -228,29 +255,46 @@ void TGpsConfForm::OpenClick(TObject*)
     DatabasePath = previous;
 }
 
+namespace {
+
+// Opens the database at the form's path, or creates it when nothing is
+// there; true when the list now shows that database.
+bool OpenDatabaseAtPath(TGpsConfForm& form)
+{
+    const int result = form.ReadDatabaseFile();
+    const auto showPath = [&form] {
+        if (form.StatusBar->Panels().Count() > 2)
+            form.StatusBar->Panels().Items(2)->SetText(form.DatabasePath);
+    };
+    if (result == 0) {
+        form.LogBilingual("Файл %s открыт", "File %s is opened", form.DatabasePath);
+        showPath();
+        return true;
+    }
+    if (result != 4 || PathIsThere(form.DatabasePath))
+        return false;
+    form.LogBilingual("Создан новый файл %s", "New file %s is created", form.DatabasePath);
+    showPath();
+    if (!CreateEmptyDatabase(form.DatabasePath)) {
+        // The records stay: the next save makes the file, or says it cannot.
+        form.LogBilingual("Ошибка сохранения файла %s", "Error saving file %s", form.DatabasePath);
+        return true;
+    }
+    ClearRecordTable(*RecordTable);
+    form.ShowClick(nullptr);
+    return true;
+}
+
+} // namespace
+
 void TGpsConfForm::OpenLastClick(TObject*)
 {
     if (DatabasePath.isEmpty())
         ChooseDatabaseToOpen();
-    const int result = ReadDatabaseFile();
-    const auto showPath = [this] {
-        if (StatusBar->Panels().Count() > 2)
-            StatusBar->Panels().Items(2)->SetText(DatabasePath);
-    };
-    if (result == 0) {
-        LogBilingual("Файл %s открыт", "File %s is opened", DatabasePath);
-        showPath();
-    } else if (result == 4 && !PathIsThere(DatabasePath)) {
-        LogBilingual("Создан новый файл %s", "New file %s is created", DatabasePath);
-        showPath();
-        if (!CreateEmptyDatabase(DatabasePath))
-            LogBilingual("Ошибка сохранения файла %s", "Error saving file %s", DatabasePath);
-        ClearRecordTable(*RecordTable);
-        ShowClick(nullptr);
-    }
+    OpenDatabaseAtPath(*this);
 }
 
-void TGpsConfForm::FileListBox1DblClick(TObject* sender)
+void TGpsConfForm::FileListBox1DblClick(TObject*)
 {
     const int index = FileListBox1->ItemIndex();
     if (index < 0)
@@ -258,8 +302,11 @@ void TGpsConfForm::FileListBox1DblClick(TObject* sender)
     const QString folder = FileListBox1->property("folder").toString();
     const QString name = QDir(folder).filePath(FileListBox1->Items().Strings(index));
     LogText(1, "%s", name);
+    const QString previous = DatabasePath;
     DatabasePath = name;
-    OpenLastClick(sender);
+    // A file that could not be opened leaves the list with the database it shows.
+    if (!OpenDatabaseAtPath(*this))
+        DatabasePath = previous;
 }
 
 void TGpsConfForm::ShowDatabaseInFileList()

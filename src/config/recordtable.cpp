@@ -223,9 +223,12 @@ private:
     qsizetype FPos = 0;
 };
 
-bool IsBlank(const std::string& line)
+// The line without its LF and the CRs just before it (a CR CR LF end).
+std::string WithoutLineEnd(std::string line)
 {
-    return line.find_first_not_of("\r\n") == std::string::npos;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
 }
 
 } // namespace
@@ -252,24 +255,28 @@ TDatabaseLoad LoadDatabaseBytes(const QByteArray& bytes, TRecordTable& table)
 
     ClearRecordTable(table);
     const long long limit = std::min<long long>(2LL * load.Declared, 8192);
-    for (long long n = 0; n < limit; ++n) {
-        const std::string line = lines.Next();
-        if (IsBlank(line))
+    for (long long n = 0; !lines.AtEnd(); ++n) {
+        const std::string line = WithoutLineEnd(lines.Next());
+        if (line.empty())
             continue;
         ++load.RecordLines;
         int serial = 0;
         std::string password;
-        if (ScanC(line.c_str(), "%d:", &serial) != 1 || serial == 0
-            || ReadRecordField(line, "PASSWORD=", 8, 9, password) < 1) {
+        const bool record = ScanC(line.c_str(), "%d:", &serial) == 1 && serial != 0
+                            && ReadRecordField(line, "PASSWORD=", 8, 9, password) >= 1;
+        if (n >= limit) {
+            load.Unread += record;
+            continue;
+        }
+        if (!record) {
             ++load.Skipped;
             continue;
         }
-        if (InsertRecord(table, InitDeviceRecord(serial, line, false, password, QString())) == TInsertResult::Full)
+        auto entry = InitDeviceRecord(serial, std::string_view(), false, password, QString());
+        entry->Text = line;
+        if (InsertRecord(table, std::move(entry)) == TInsertResult::Full)
             ++load.Refused;
     }
-    while (!lines.AtEnd())
-        if (!IsBlank(lines.Next()))
-            ++load.RecordLines;
     return load;
 }
 

@@ -79,10 +79,15 @@ struct TDatabaseLoad {
     int RecordLines = 0;     // non-empty lines after the count line in the file
     int Skipped = 0;         // non-empty lines read that were no record
     int Refused = 0;         // records that did not fit into a full table
+    int Unread = 0;          // records in lines past the header's count, not read
+    // Records of the file that the table does not hold: saving the table over
+    // the file would lose them.
+    int Beyond() const { return Refused + Unread; }
 };
 
 // Reads the bytes of a database file into the table (emptied first, only when
-// the header and the count line are good).
+// the header and the count line are good). A record keeps its whole line, a
+// NUL or a lone CR inside it included; only the line end is dropped.
 TDatabaseLoad LoadDatabaseBytes(const QByteArray& bytes, TRecordTable& table);
 // Reads the file at path; result 4 when it cannot be opened or read.
 TDatabaseLoad LoadDatabaseFile(const QString& path, TRecordTable& table);

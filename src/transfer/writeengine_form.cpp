@@ -350,8 +350,7 @@ TWriteRun::TOutcome TWriteRun::Command(const TWriteRow& row, TWriteValues& value
         return TOutcome::Next;
     }
     if (row.Recorded && values.Recorded && !FBackupPath.isEmpty()) {
-        SaveCommandToFile(F.FCommand, FBackupPath);
-        if (F.FCommand.Text[F.FCommand.Length - 1] != '\r' && !FBackupFailureLogged) {
+        if (SaveCommandToFile(F.FCommand, FBackupPath) != 0 && !FBackupFailureLogged) {
             FBackupFailureLogged = true;
             F.LogBilingual("Ошибка открытия файла %s", "Error opening file %s", FBackupPath);
         }

@@ -124,6 +124,17 @@ QString TQtDialogs::OpenFile(const QString& title, const QString& filter, const 
     return QFileDialog::getOpenFileName(Owner(), title, StartPath(initialDir, fileName), VclFilterToQt(filter));
 }
 
+QString TQtDialogs::OpenOrCreateFile(const QString& title, const QString& filter, const QString& initialDir)
+{
+    QFileDialog dlg(Owner(), title, initialDir, VclFilterToQt(filter));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    // Any name, there or not: the open-only mode refuses a new one with "File not found".
+    dlg.setFileMode(QFileDialog::AnyFile);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
 QString TQtDialogs::SaveFile(const QString& title, const QString& filter, const QString& initialDir,
                              const QString& fileName, const QString& defaultExt)
 {

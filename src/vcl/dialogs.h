@@ -47,6 +47,9 @@ public:
     // Each returns the path chosen, or an empty text when the user cancels.
     virtual QString OpenFile(const QString& title, const QString& filter, const QString& initialDir,
                              const QString& fileName = {}) = 0;
+    // An open dialog that also takes the name of a file that is not there yet
+    // (an "Open (Create)" choice): the caller creates it.
+    virtual QString OpenOrCreateFile(const QString& title, const QString& filter, const QString& initialDir) = 0;
     // defaultExt (without the dot) is added to a name typed without extension.
     virtual QString SaveFile(const QString& title, const QString& filter, const QString& initialDir,
                              const QString& fileName = {}, const QString& defaultExt = {}) = 0;
@@ -67,6 +70,7 @@ public:
     void ShowMessage(const QString& text) override;
     QString OpenFile(const QString& title, const QString& filter, const QString& initialDir,
                      const QString& fileName = {}) override;
+    QString OpenOrCreateFile(const QString& title, const QString& filter, const QString& initialDir) override;
     QString SaveFile(const QString& title, const QString& filter, const QString& initialDir,
                      const QString& fileName = {}, const QString& defaultExt = {}) override;
     QString ChooseFolder(const QString& title, const QString& initialDir) override;

@@ -61,6 +61,12 @@ QString TScriptedDialogs::OpenFile(const QString& title, const QString& filter, 
     return TakeOr(OpenAnswers, DefaultOpenAnswer);
 }
 
+QString TScriptedDialogs::OpenOrCreateFile(const QString& title, const QString& filter, const QString&)
+{
+    Calls.append({TDialogCall::OpenOrCreateFile, title, filter, 0});
+    return TakeOr(OpenAnswers, DefaultOpenAnswer);
+}
+
 QString TScriptedDialogs::SaveFile(const QString& title, const QString& filter, const QString&, const QString&,
                                    const QString&)
 {

@@ -9,7 +9,7 @@
 #include <utility>
 
 struct TDialogCall {
-    enum Kind { Message, ShowMessage, OpenFile, SaveFile, Folder, Input };
+    enum Kind { Message, ShowMessage, OpenFile, OpenOrCreateFile, SaveFile, Folder, Input };
     Kind kind;
     QString caption;  // box caption or dialog title
     QString text;     // message text, prompt, or the filter of a file dialog
@@ -22,7 +22,7 @@ public:
 
     // Answers, taken from the front.
     QList<int> MessageAnswers;
-    QStringList OpenAnswers;
+    QStringList OpenAnswers; // for OpenFile and OpenOrCreateFile
     QStringList SaveAnswers;
     QStringList FolderAnswers;
     QList<std::pair<bool, QString>> InputAnswers;
@@ -42,6 +42,7 @@ public:
     void ShowMessage(const QString& text) override;
     QString OpenFile(const QString& title, const QString& filter, const QString& initialDir,
                      const QString& fileName = {}) override;
+    QString OpenOrCreateFile(const QString& title, const QString& filter, const QString& initialDir) override;
     QString SaveFile(const QString& title, const QString& filter, const QString& initialDir,
                      const QString& fileName = {}, const QString& defaultExt = {}) override;
     QString ChooseFolder(const QString& title, const QString& initialDir) override;

@@ -8,14 +8,21 @@
 #include "vcl/dialogs_fake.h"
 #include "vcl/vcl.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -280,6 +287,22 @@ TEST_F(Database, AnUnreadableDatabaseIsNeverCreatedAnewOrWrittenOver)
     EXPECT_TRUE(Logged(QStringLiteral("Ошибка сохранения файла %1").arg(blocked)));
     EXPECT_TRUE(QFileInfo(blocked).isDir());
 
+    // Chosen in the file list, it does not become the current database.
+    const QString badHeader = Other("header.zdb");
+    Write(badHeader, "Zendor data");
+    form.DatabasePath = good;
+    form.ShowDatabaseInFileList();
+    const int records = RecordTable->Count;
+    form.FileListBox1->SetItemIndex(form.FileListBox1->Items().IndexOf("header.zdb"));
+    form.FileListBox1DblClick(nullptr);
+    EXPECT_TRUE(Logged(QStringLiteral("Ошибка чтения заголовка")));
+    EXPECT_EQ(form.DatabasePath, good);
+    EXPECT_EQ(RecordTable->Count, records);
+    form.FileListBox1->SetItemIndex(form.FileListBox1->Items().IndexOf("good.zdb"));
+    form.FileListBox1DblClick(nullptr);
+    EXPECT_EQ(form.DatabasePath, good);
+    EXPECT_TRUE(Logged(QStringLiteral("Файл %1 открыт").arg(good)));
+
     // A file with a broken header, named at start, is not written over either.
     const QString broken = Other("broken.zdb");
     Write(broken, "Zendor");
@@ -340,6 +363,172 @@ TEST_F(Database, AFailingWriteKeepsTheWholeOldDatabase)
     EXPECT_TRUE(Logged(QStringLiteral("Ошибка сохранения файла %1").arg(Other("base-srv.zdb"))));
     EXPECT_TRUE(Bytes(path).startsWith("Zendor database 1.3\r\n42 records\r\n"));
     EXPECT_TRUE(QFileInfo(Other("base-srv.zdb")).isDir());
+}
+
+// Saving never makes a database smaller than the file it was read from: a
+// file the table could not take whole is left as it is, and a record line
+// keeps a NUL or a lone CR inside it.
+TEST_F(Database, ASaveNeverLosesRecordsOfTheFile)
+{
+    const QByteArray head = "Zendor database 1.3\r\n";
+    const auto lines = [](int first, int count) {
+        QByteArray out;
+        for (int s = first; s < first + count; ++s)
+            out += QByteArray(Format("%07d:\tPASSWORD=p%d;\tPERIODWR=30;\r\n", s, s).c_str());
+        return out;
+    };
+    const QByteArray nul = QByteArray("0000011:\tPASSWORD=Nu11Pw;\tTELNUM=1\0" "23;\tAPN=x;", 37);
+    const QByteArray cr = "0000012:\tTELNUM=1\r23;\tPASSWORD=CrPw;\tAPN=y;";
+    struct TCase {
+        const char* Name;
+        QByteArray File;
+        QString Log;     // besides the line that leaves the file as it is; empty for a whole read
+        int Table;       // records in the table after the read
+    };
+    const std::vector<TCase> cases = {
+        {"5,000 records", head + "5000 records\r\n" + lines(1, 5000),
+         "Файл %1: записей сверх таблицы (4096): 904", 4096},
+        {"count below the lines", head + "1 records\r\n" + lines(1, 10),
+         "Файл %1: записей за числом в заголовке, не прочитанных: 8", 2},
+        {"negative count", head + "-3 records\r\n" + lines(1, 3),
+         "Файл %1: записей за числом в заголовке, не прочитанных: 3", 0},
+        {"NUL in a line", head + "2 records\r\n" + lines(1, 1) + nul + "\r\n", QString(), 2},
+        {"lone CR in a line", head + "2 records\r\n" + cr + "\r\n" + lines(1, 1), QString(), 2},
+        {"good", head + "2 records\r\n" + lines(1, 2), QString(), 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = Other(QString::fromLatin1(c.Name).replace(' ', '_') + ".zdb");
+        Write(path, c.File);
+        dialogs->OpenAnswers << path;
+        form.OpenClick(nullptr);
+        ASSERT_EQ(form.DatabasePath, path);
+        EXPECT_EQ(RecordTable->Count, c.Table);
+        const QString left = QStringLiteral("Файл %1 прочитан не весь и останется как есть; сохранить базу можно в "
+                                            "другой файл (\"Сохранить как...\")").arg(path);
+        EXPECT_EQ(Logged(left), !c.Log.isEmpty());
+
+        // The save after a write to a terminal.
+        StoreOld("7654321");
+        form.SaveClick(nullptr);
+        if (!c.Log.isEmpty()) {
+            EXPECT_TRUE(Logged(c.Log.arg(path)));
+            EXPECT_TRUE(Logged(QStringLiteral("Ошибка сохранения файла %1").arg(path)));
+            EXPECT_EQ(Bytes(path), c.File);
+            EXPECT_FALSE(QFile::exists(CompanionPath(path)));
+
+            // "Save as" to another file saves the table there.
+            const QString copy = Other("copy.zdb");
+            dialogs->SaveAnswers << copy;
+            form.SaveAsClick(nullptr);
+            EXPECT_EQ(form.DatabasePath, copy);
+            EXPECT_TRUE(Logged(QStringLiteral("Файл %1 успешно сохранен").arg(copy)));
+            EXPECT_EQ(Bytes(path), c.File);
+            continue;
+        }
+        // Read whole: the save holds every line of the file and the new record,
+        // and reads back with the same serials and passwords.
+        QByteArray expected = head + QByteArray::number(c.Table + 1) + " records\r\n";
+        QList<QByteArray> records = c.File.mid(c.File.indexOf("records\r\n") + 9).split('\n');
+        records.removeAll(QByteArray());
+        records.append(QByteArray(Format("7654321:\tPASSWORD=Ab12Cd34;\tTELNUM=+79001234567;\tPIN=0000;\t"
+                                         "PERIODWR=30;\tPERIODSEND=60;\tAPNAPN=internet;\tAPNUSR=user;\t"
+                                         "APNPWD=gprs;\tIP=10.0.0.1;\tPORT=20300;\tUSSD=*100#;\r").c_str()));
+        std::sort(records.begin(), records.end());
+        for (const QByteArray& r : records)
+            expected += r + "\n";
+        EXPECT_EQ(Bytes(path), expected);
+        std::map<int32_t, std::string> before;
+        for (int i = 0; i < RecordTable->Count; ++i)
+            before[RecordTable->Items[size_t(i)]->Serial] = RecordTable->Items[size_t(i)]->Password;
+        ClearRecordTable(*RecordTable);
+        form.OpenLastClick(nullptr);
+        std::map<int32_t, std::string> after;
+        for (int i = 0; i < RecordTable->Count; ++i)
+            after[RecordTable->Items[size_t(i)]->Serial] = RecordTable->Items[size_t(i)]->Password;
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(after.size(), size_t(c.Table + 1));
+    }
+}
+
+// The real file dialog, driven as a user would: type a name, press Open. A
+// message box it raises is noted and closed, and the dialog then cancelled.
+class TTypedName : public QObject {
+public:
+    explicit TTypedName(const QString& name) : FName(name)
+    {
+        FTimer.setInterval(20);
+        QObject::connect(&FTimer, &QTimer::timeout, this, [this] { Step(); });
+        FTimer.start();
+    }
+    QString Refusal; // the text of a box the dialog showed
+
+private:
+    void Step()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            Refusal = box->text();
+            box->reject();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        if (FTyped) {
+            dialog->reject(); // still open after a refusal
+            return;
+        }
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(FName);
+        FTyped = true;
+        // From the event loop, so that a box it raises can be answered here.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    }
+    QString FName;
+    bool FTyped = false;
+    QTimer FTimer;
+};
+
+TEST_F(Database, TheOpenDialogTakesANameThatIsNotThereYet)
+{
+    auto previous = SetDialogService(std::make_unique<TQtDialogs>());
+    Write(Other("base.zdb"), "Zendor database 1.3\r\n1 records\r\n0000005:\tPASSWORD=Pw;\r\n");
+    struct TCase {
+        const char* Typed;
+        bool FirstStart; // the start-up question when no database is known, else "Open (Create)..."
+        const char* Path;
+        const char* Log;
+        int Records;
+    };
+    const TCase cases[] = {
+        {"workshop", false, "workshop.zdb", "Создан новый файл %1", 0},
+        {"base", false, "base.zdb", "Файл %1 открыт", 1},
+        {"x.ZDB", false, "x.ZDB.zdb", "Создан новый файл %1", 0},
+        {"first", true, "first.zdb", "Создан новый файл %1", 0},
+        {"base", true, "base.zdb", "Файл %1 открыт", 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + (c.FirstStart ? " at the first start" : ""));
+        form.DatabasePath = c.FirstStart ? QString() : Other("base.zdb");
+        // The first start's dialog opens in the program's folder: the whole path is typed.
+        TTypedName user(c.FirstStart ? Other(c.Typed) : QString::fromLatin1(c.Typed));
+        if (c.FirstStart)
+            form.OpenLastClick(nullptr);
+        else
+            form.OpenClick(nullptr);
+        EXPECT_EQ(user.Refusal, QString());
+        const QString path = Other(c.Path);
+        EXPECT_EQ(form.DatabasePath, path);
+        EXPECT_TRUE(Logged(QString::fromUtf8(c.Log).arg(path)));
+        EXPECT_TRUE(Bytes(path).startsWith("Zendor database 1.3\r\n"));
+        EXPECT_EQ(RecordTable->Count, c.Records);
+        QFile::remove(Other("workshop.zdb"));
+        QFile::remove(Other("x.ZDB.zdb"));
+        QFile::remove(Other("first.zdb"));
+    }
+    SetDialogService(std::move(previous));
 }
 
 class RecordList : public Database {

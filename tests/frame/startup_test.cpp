@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSplitter>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,7 +58,7 @@ TEST_F(FrameTest, FirstStartRunsEveryStepInOrderAndWritesTheSettingsFile)
         EXPECT_GE(at("29 CheckConfVersion"), 0); // the update check starts on a first start
         EXPECT_EQ(t.first(), "create RecordTable");
 
-        EXPECT_EQ(dialogs->Count(TDialogCall::OpenFile), 1);
+        EXPECT_EQ(dialogs->Count(TDialogCall::OpenOrCreateFile), 1);
         EXPECT_EQ(form.DatabasePath, database);
         EXPECT_EQ(form.width(), 1280);
         EXPECT_EQ(form.height(), 700);
@@ -118,7 +120,7 @@ TEST_F(FrameTest, SecondStartRestoresSizeLayoutOptionsAndTheLastPage)
     TGpsConfForm again;
     again.show();
     Settle();
-    EXPECT_EQ(dialogs->Count(TDialogCall::OpenFile), 0); // the database is known
+    EXPECT_EQ(dialogs->Count(TDialogCall::OpenOrCreateFile), 0); // the database is known
     EXPECT_EQ(again.width(), 1100);
     EXPECT_EQ(again.height(), 660);
     EXPECT_TRUE(again.HideTree->Checked());
@@ -196,7 +198,7 @@ TEST_F(FrameTest, DeviceSearchRunsFromTheWindowsCreation)
         TGpsConfForm* Form = nullptr;
         bool Asked = false;
         bool Searching = false;
-        QString OpenFile(const QString&, const QString&, const QString&, const QString&) override
+        QString OpenOrCreateFile(const QString&, const QString&, const QString&) override
         {
             Asked = true;
             Searching = Form && Form->FindDevTimer->Enabled();
@@ -268,4 +270,41 @@ TEST_F(FrameTest, QtsOwnTextsFollowTheLanguage)
     EXPECT_EQ(yes(), "&Yes");
     form.N5->Click();
     EXPECT_NE(yes(), "&Yes");
+}
+
+// Temporaries that killed writes of dated files left behind are swept at
+// start-up from every folder the program writes; other files stay.
+TEST_F(FrameTest, StartUpSweepsStaleTemporariesOfTheProgramsFolders)
+{
+    QTemporaryDir other;
+    const QString database = QDir(other.path()).filePath("base.zdb");
+    WriteFile(QFileInfo(SettingsFilePath()).fileName(),
+              "[FILE]\r\nLastVornDB=" + QFile::encodeName(database) +
+                  "\r\n[MISC]\r\nCheckUpdate=0\r\nCheckFirmware=0\r\nAutoCheckUpdates=0\r\n");
+    const QStringList stale = {
+        ProgramPath("CONF/0250000/0250000-01.02.2026-101010.zqc.zdtmp-Ab12Cd"),
+        ProgramPath("EECONF/0250000/0250000-EEULOCK-01.02.2026-101010.zqc.zdtmp-Ab12Cd"),
+        ProgramPath("PASS/0250000/0250000pass.txt.zdtmp-Ab12Cd"),
+        ProgramPath("dbf/0250000-srv.zdb.zdtmp-Ab12Cd"),
+        ProgramPath("zdparamix.zqc.zdtmp-Ab12Cd"),
+        QDir(other.path()).filePath("CONF/0250000/0250000.zdb.zdtmp-Ab12Cd"),
+        QDir(other.path()).filePath("base.zdb.zdtmp-Ab12Cd"),
+    };
+    const QStringList kept = {ProgramPath("CONF/0250000/0250000-01.02.2026-101010.zqc"),
+                              QDir(other.path()).filePath("notes.zdtmp-Ab12Cd.txt")};
+    for (const QString& path : stale + kept) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        TGpsConfForm form;
+        form.show();
+        for (const QString& path : stale)
+            EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+        for (const QString& path : kept)
+            EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+    for (const char* folder : {"CONF", "EECONF", "PASS", "dbf"})
+        QDir(ProgramPath(folder)).removeRecursively();
 }

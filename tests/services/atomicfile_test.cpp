@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -140,4 +141,47 @@ TEST(AtomicFile, TemporaryOfAKilledWriteIsRemovedAtTheNextWrite)
     EXPECT_EQ(ReadAll(path), "new");
     EXPECT_EQ(FilesIn(dir.path()), QStringList({"other.ini.zdtmp-Ab12Cd", "zdparamix.ini", "zdparamix.ini.bak",
                                                 "zdparamix.ini.zdtmp-Ef34Gh"}));
+}
+
+// The start-up sweep takes every stale temporary of the writer from a folder,
+// whatever file it was for, and nothing else.
+TEST(AtomicFile, SweepRemovesOnlyStaleMarkedTemporaries)
+{
+    QTemporaryDir dir;
+    const auto leave = [&](const QString& name) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    const QStringList stale = {"0250000-EEULOCK-01.02.2026-101010.zqc.zdtmp-Ab12Cd", "x.zdtmp-000000"};
+    const QStringList kept = {
+        "live.zqc.zdtmp-Ef34Gh",     // its writer still holds the lock
+        "a.zdtmp-Ab12C",             // five characters
+        "a.zdtmp-Ab12Cde",           // seven
+        "a.zdtmp-Ab1-Cd",            // not a letter or digit
+        ".zdtmp-Ab12Cd",             // no file name before the mark
+        "a.zdtmp-Ab12Cd.zqc",        // the mark is not at the end
+        "a.tmp-Ab12Cd",              // another mark
+        "notes.txt",
+    };
+    for (const QString& name : stale + kept)
+        leave(name);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub.zdtmp-Ab12Cd")); // a folder is never ours
+    const int live = ::open(QFile::encodeName(dir.filePath("live.zqc.zdtmp-Ef34Gh")).constData(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    // A link to a file elsewhere is not followed and not removed.
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("target");
+    QFile(target).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(target, dir.filePath("link.zdtmp-Ab12Cd")));
+
+    EXPECT_EQ(RemoveStaleTemporariesIn(dir.path()), int(stale.size()));
+    ::close(live);
+    QStringList expected = kept;
+    expected << "link.zdtmp-Ab12Cd";
+    expected.sort(Qt::CaseSensitive);
+    EXPECT_EQ(FilesIn(dir.path()), expected);
+    EXPECT_TRUE(QFileInfo(dir.filePath("sub.zdtmp-Ab12Cd")).isDir());
+    EXPECT_TRUE(QFile::exists(target));
 }

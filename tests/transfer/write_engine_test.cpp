@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 // A reduced board (bit 25) writes only the blocks every terminal has:
@@ -280,6 +283,25 @@ TEST_F(WriteEngine, BackupFileIsOwnerOnlyAndALineThatCannotBeWrittenIsSaidOnce)
     EXPECT_EQ(said, 1);
     EXPECT_TRUE(ReachedTail());
     QFile::remove(ProgramPath("CONF"));
+
+    // a full disk: the file opens but takes no byte; said once, nothing half written
+    NextCase();
+    AttachReduced();
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = old;
+    full.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    form->WriteDeviceConfig(0);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    const QStringList written = BackupFiles();
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(QFileInfo(written.front()).size(), 0);
+    EXPECT_EQ(Sent()[1], "TELNUM=+79001234567;$");
+    EXPECT_EQ(LogLines().count("Error opening file " + written.front()), 1);
+    EXPECT_TRUE(ReachedTail());
 }
 
 TEST_F(WriteEngine, QueueModeFillsTheQueueAndTouchesNoTerminalOrFile)

@@ -3,6 +3,7 @@
 // is recorded by name in FStartupTrace, in the order it ran.
 #include "config/recordtable.h"
 #include "config/recordtext.h"
+#include "core/services/atomicfile.h"
 #include "core/services/codec.h"
 #include "core/link/driverbindings.h"
 #include "core/frame/gpsconfform.h"
@@ -19,6 +20,27 @@
 #include <QFileInfo>
 
 namespace {
+
+// A write killed before its rename leaves its temporary behind, and a file
+// whose name changes (a dated backup or unlock file) is never written again
+// to remove it: the folders the program writes are swept once at start-up.
+void SweepStaleTemporaries(const QString& databasePath)
+{
+    QStringList folders;
+    for (const QString& base : DeviceFileFolders(ProgramDir(), databasePath)) {
+        folders << base << base + QStringLiteral("/dbf") << base + QStringLiteral("/dispatcher");
+        for (const char* perDevice : {"CONF", "EECONF", "PASS"}) {
+            const QDir parent(base + QLatin1Char('/') + QLatin1String(perDevice));
+            if (!parent.exists())
+                continue;
+            folders << parent.path();
+            for (const QString& name : parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                folders << parent.filePath(name);
+        }
+    }
+    for (const QString& folder : folders)
+        RemoveStaleTemporariesIn(folder);
+}
 
 // The maker's internal network folder, from which the program must not be
 // started: named by ZD_NETWORK_FOLDER (no warning when it is not set).
@@ -162,6 +184,7 @@ void TGpsConfForm::FormShow()
     Trace("16 OpenLastClick");
     ReadSettingsFile(ini, FSettings); // a name without a dot gets ".zdb"
     DatabasePath = FSettings.LastVornDB;
+    SweepStaleTemporaries(DatabasePath);
     OpenLastClick(nullptr);
 
     Trace("17 ListClick");

@@ -24,17 +24,27 @@ int FormatCommandText(TCommandBuffer& buffer, const std::string& text)
     return 0;
 }
 
+// A line that cannot be written whole (a full disk, a size limit) is not
+// recorded either: -1, as for a file that cannot be opened.
 int SaveCommandToFile(TCommandBuffer& buffer, const QString& path)
 {
     if (path.isEmpty() || buffer.Refused || buffer.Length == 0)
         return 0;
     QFile file(path);
-    if (!file.open(QIODevice::Append))
-        return 0;
+    if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
+        return -1;
+    const qint64 size = file.size();
+    const char end = buffer.Text[buffer.Length - 1];
     buffer.Text[buffer.Length - 1] = '\r';
-    file.write(buffer.Text, buffer.Length);
-    file.write("\n", 1);
-    return 0;
+    QByteArray line(buffer.Text, buffer.Length);
+    line += '\n';
+    if (file.write(line) == line.size() && file.flush())
+        return 0;
+    // A full disk or a size limit: the line is not recorded, so the command
+    // goes out as formatted, and no piece of it stays in the file.
+    buffer.Text[buffer.Length - 1] = end;
+    file.resize(size);
+    return -1;
 }
 
 void CutLineEnds(char* text)

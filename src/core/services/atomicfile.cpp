@@ -28,10 +28,35 @@ bool IsOurTemporaryOf(const QString& name, const QString& prefix)
 {
     if (name.size() != prefix.size() + kTempSuffixLength || !name.startsWith(prefix))
         return false;
-    for (qsizetype i = prefix.size(); i < name.size(); ++i)
-        if (!name[i].isLetterOrNumber())
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
             return false;
+    }
     return true;
+}
+
+// A temporary of any file: "<target>.zdtmp-" and the six letters or digits.
+bool IsOurTemporary(const QString& name)
+{
+    const qsizetype mark = name.size() - kTempSuffixLength - qsizetype(sizeof kTempMark - 1);
+    return mark > 0 && name.mid(mark).startsWith(QLatin1String(kTempMark))
+           && IsOurTemporaryOf(name, name.left(mark + qsizetype(sizeof kTempMark - 1)));
+}
+
+// Removes the plain file at native unless its writer still holds its lock.
+bool RemoveUnlocked(const QByteArray& native)
+{
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool removed = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        removed = ::unlink(native.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 // A write killed between writing and renaming leaves its temporary behind;
@@ -42,17 +67,9 @@ void RemoveStaleTemporaries(const QString& path)
     const QFileInfo target(path);
     const QDir dir = target.absoluteDir();
     const QString prefix = target.fileName() + QLatin1String(kTempMark);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!IsOurTemporaryOf(name, prefix))
-            continue;
-        const QByteArray native = QFile::encodeName(dir.filePath(name));
-        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(native.constData());
-        ::close(fd);
-    }
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (IsOurTemporaryOf(name, prefix))
+            RemoveUnlocked(QFile::encodeName(dir.filePath(name)));
 }
 
 // Creates and locks a fresh temporary beside the target; the mode is 0600 for
@@ -142,6 +159,16 @@ bool WriteFileAtomic(const QString& path, const QByteArray& data, bool ownerOnly
     ::close(fd);   // the lock goes with it
     SyncFolderOf(path);
     return true;
+}
+
+int RemoveStaleTemporariesIn(const QString& folder)
+{
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (IsOurTemporary(name))
+            removed += RemoveUnlocked(QFile::encodeName(dir.filePath(name)));
+    return removed;
 }
 
 bool EnsureDir(const QString& path, bool ownerOnly)
