@@ -32,6 +32,9 @@ TEST(AppThreadDeathTest, CallsLeftWhenTheApplicationGoesAreNotRun)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // On the application's own thread a call runs at once, gate or not.
+            bool direct = false;
+            const bool directOk = RunOnAppThread([&] { direct = true; });
             OpenAppThreadGate();
             std::atomic<int> ran{0};
             std::atomic<int> refused{0};
@@ -47,7 +50,7 @@ TEST(AppThreadDeathTest, CallsLeftWhenTheApplicationGoesAreNotRun)
             waiting.join();
             std::thread late(call); // after it: refused at once
             late.join();
-            std::_Exit(ran == 0 && refused == 2 ? 0 : 1);
+            std::_Exit(directOk && direct && ran == 0 && refused == 2 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -20,6 +21,8 @@ public:
 
 std::mutex GateLock;
 TAppThreadGate* Gate = nullptr;
+// The thread that runs main, and so creates and destroys the application object.
+const std::thread::id MainThread = std::this_thread::get_id();
 
 TAppThreadGate::~TAppThreadGate()
 {
@@ -55,8 +58,15 @@ bool RunOnAppThread(const std::function<void()>& action)
     auto ran = std::make_shared<bool>(false);
     {
         std::unique_lock lock(GateLock);
-        if (!Gate)
-            return false;
+        if (!Gate) {
+            // Not opened yet, or the application object is gone: only its own
+            // thread may look which.
+            lock.unlock();
+            if (std::this_thread::get_id() != MainThread || !QCoreApplication::instance())
+                return false;
+            action();
+            return true;
+        }
         if (Gate->thread() == QThread::currentThread()) {
             lock.unlock();
             action();
