@@ -1,7 +1,8 @@
 // The firmware update threads as the main window starts them: every call of a
 // thread into the window runs on the user-interface thread and waits there,
-// and does nothing once the window is gone.
+// and does nothing once the window or the application object is gone.
 #include "core/frame/gpsconfform.h"
+#include "core/services/appthread.h"
 #include "server/updates.h"
 #include "server/updatethread.h"
 #include "vcl/dialogs.h"
@@ -76,16 +77,12 @@ private:
     template <class F>
     void OnForm(F&& action)
     {
-        const auto run = [this, &action] {
-            if (FForm && !ProgramEnding)
-                action(*FForm);
-        };
         if (ProgramEnding)
             return;
-        if (QThread::currentThread() == qApp->thread())
-            run();
-        else
-            QMetaObject::invokeMethod(qApp, run, Qt::BlockingQueuedConnection);
+        RunOnAppThread([this, &action] {
+            if (FForm && !ProgramEnding)
+                action(*FForm);
+        });
     }
 
     QPointer<TGpsConfForm> FForm;
@@ -95,6 +92,7 @@ private:
 
 void StartUpdateFirmware(TGpsConfForm* form, int port, int mode, const QString& familyName, int requestId)
 {
+    OpenAppThreadGate();
     new TUpdateFirmware(false, uint16_t(port), uint8_t(mode), familyName, uint32_t(requestId),
                         std::make_shared<TFormUpdateHost>(form), ReadUpdateSettings());
 }
@@ -103,13 +101,14 @@ bool WaitForUpdateThreads(int maxMs)
 {
     QElapsedTimer waited;
     waited.start();
-    while (TUpdateFirmware::Running() > 0 && waited.elapsed() < maxMs) {
+    const auto running = [] { return TUpdateFirmware::Running() + ConfVersionChecksRunning(); };
+    while (running() > 0 && waited.elapsed() < maxMs) {
         // A thread may wait for the window's thread on its last call.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return TUpdateFirmware::Running() == 0;
+    return running() == 0;
 }
 
 bool FinishUpdateThreads(int maxMs)

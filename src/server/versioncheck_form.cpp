@@ -1,6 +1,7 @@
 #include "server/versioncheck_form.h"
 
 #include "core/frame/gpsconfform.h"
+#include "core/services/appthread.h"
 #include "core/services/codec.h"
 #include "server/infoserver.h"
 #include "server/updates.h"
@@ -12,18 +13,11 @@
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
+
 namespace {
 
-// Runs f on the user-interface thread and waits for it. The application
-// object, not the window, carries the call: the window may go meanwhile.
-template <class F>
-void OnWindowThread(F&& f)
-{
-    if (QThread::currentThread() == QCoreApplication::instance()->thread())
-        f();
-    else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::forward<F>(f), Qt::BlockingQueuedConnection);
-}
+std::atomic<int> ChecksRunning{0};
 
 } // namespace
 
@@ -52,7 +46,7 @@ void RunCheckConfVersion(QPointer<TGpsConfForm> form, const QString& base)
     const std::optional<TVersionFile> file = ParseVersionFile(FetchVersionFile(base));
     if (!file)
         return;
-    OnWindowThread([form, &file] {
+    RunOnAppThread([form, &file] {
         if (form)
             ReportConfVersion(form, *file);
     });
@@ -61,8 +55,18 @@ void RunCheckConfVersion(QPointer<TGpsConfForm> form, const QString& base)
 void StartCheckConfVersion(TGpsConfForm* form)
 {
     const QString base = InformationServerBase();
-    QThread* thread = QThread::create([window = QPointer<TGpsConfForm>(form), base] { RunCheckConfVersion(window, base); });
+    OpenAppThreadGate();
+    ++ChecksRunning;
+    QThread* thread = QThread::create([window = QPointer<TGpsConfForm>(form), base] {
+        RunCheckConfVersion(window, base);
+        --ChecksRunning;
+    });
     thread->setObjectName(QStringLiteral("CheckConfVersion"));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
+}
+
+int ConfVersionChecksRunning()
+{
+    return ChecksRunning.load();
 }

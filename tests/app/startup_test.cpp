@@ -1,7 +1,8 @@
+#include "program_start.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 // The program starts, shows its window and, when the session ends it, closes
@@ -16,8 +17,7 @@ TEST(Program, StartsAndEndsCleanly)
     program.setProcessEnvironment(env);
     program.start(ZDPARAMIX_EXE, {});
     ASSERT_TRUE(program.waitForStarted(10000));
-    QThread::msleep(1500); // let it reach its message loop
-    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+    ASSERT_TRUE(WaitForStartUp(program, home.path())) << program.readAllStandardError().constData();
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -1,7 +1,8 @@
+#include "program_start.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 // Started as "zdparamix telit", the program turns to the modem reprogramming
@@ -22,8 +23,7 @@ TEST(Program, TelitArgumentShowsTheReprogrammingPanel)
         program.setProcessEnvironment(env);
         program.start(ZDPARAMIX_EXE, telit ? QStringList{"telit"} : QStringList{});
         ASSERT_TRUE(program.waitForStarted(10000));
-        QThread::msleep(1500); // let it reach its message loop
-        ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+        ASSERT_TRUE(WaitForStartUp(program, home.path())) << program.readAllStandardError().constData();
         program.terminate();
         ASSERT_TRUE(program.waitForFinished(20000));
         QFile log(home.path() + "/dialog.txt");

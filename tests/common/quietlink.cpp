@@ -7,9 +7,19 @@ TQuietSimLink::TQuietSimLink(TExchangeLink& inner, const TermSim::Terminal& sim,
 {
 }
 
+namespace {
+
+// How long the simulator may take to deal with a command it got.
+constexpr int kHandleMs = 100;
+
+} // namespace
+
 void TQuietSimLink::Purge()
 {
+    // Everything the simulator owed was written before the purge took it away.
+    const bool nothingOwed = FSim.HandledCount() >= FExpected;
     FInner.Purge();
+    FPurgedClean = nothingOwed;
 }
 
 bool TQuietSimLink::Write(const TCommandBuffer& command, int32_t& written)
@@ -18,6 +28,8 @@ bool TQuietSimLink::Write(const TCommandBuffer& command, int32_t& written)
     if (written > 0) {
         ++FExpected;
         FSilent = false;
+        FFirstAfterPurge = FPurgedClean;
+        FPurgedClean = false;
     }
     return ok;
 }
@@ -34,6 +46,11 @@ uint32_t TQuietSimLink::ReceiveOnce(char* buffer, uint32_t size)
 
 uint32_t TQuietSimLink::Read(char* buffer, uint32_t size, bool once)
 {
+    if (FFirstAfterPurge) {
+        FFirstAfterPurge = false;
+        if (FSim.WaitHandled(FExpected, kHandleMs) && FSim.QuietSince(FExpected))
+            FSilent = true;
+    }
     if (FSilent) {
         Clock().SleepMs(FReadTimeoutMs);
         return 0;

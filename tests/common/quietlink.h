@@ -4,7 +4,9 @@
 // command written and a read has then found nothing, the terminal has nothing
 // more to say until the next command (it never speaks unasked), so later reads
 // return nothing at once and spend their read time-out on the project's clock
-// only. Reads that may still meet an answer stay real.
+// only. So does the first read after a command sent on a purged line, once
+// the simulator has dealt with it and said nothing: the driver's own wait
+// would only run out. Reads that may still meet an answer stay real.
 #include "core/link/exchangeloop.h"
 #include "termsim/terminal.h"
 
@@ -25,4 +27,6 @@ private:
     int FReadTimeoutMs;
     size_t FExpected; // commands the simulator will have handled
     bool FSilent = false;
+    bool FPurgedClean = false; // the last purge left nothing owed on the line
+    bool FFirstAfterPurge = false; // the last command is the only one since
 };

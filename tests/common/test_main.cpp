@@ -8,6 +8,9 @@ using TTestApplication = QCoreApplication;
 using TTestApplication = QApplication;
 #endif
 #include "core/services/programdir.h"
+#ifndef ZD_TEST_PLAIN
+#include "server/updates.h"
+#endif
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,5 +40,11 @@ int main(int argc, char** argv)
 
     TTestApplication app(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TFreshProgramConfig);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#ifndef ZD_TEST_PLAIN
+    // Threads a window started (the firmware downloads and the update check of
+    // its start-up) end before the application object, as at the program's end.
+    FinishUpdateThreads(35000);
+#endif
+    return result;
 }

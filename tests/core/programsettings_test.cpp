@@ -124,6 +124,58 @@ TEST_F(SettingsFile, MissingAndMalformedValuesTakeDefaults)
     EXPECT_EQ(ReadFromText("garbage \x01\x02\r\n[[[\r\n=\r\n").ClientWidth, 1280);
 }
 
+// A size or position no screen has would overflow the window's layout
+// arithmetic: it is taken as invalid, like a value that is not a number.
+TEST_F(SettingsFile, GeometryOutsideAnyScreenTakesTheDefault)
+{
+    const TProgramSettings d;
+    const struct {
+        const char* key;
+        const char* value;
+        int TProgramSettings::*field;
+        int expected;
+    } cases[] = {
+        {"TreePanel", "-2147483648", &TProgramSettings::TreePanel, d.TreePanel},
+        {"DownPanel", "-2147483648", &TProgramSettings::DownPanel, d.DownPanel},
+        {"DownPanel", "2147483647", &TProgramSettings::DownPanel, d.DownPanel},
+        {"ClientWidth", "-1", &TProgramSettings::ClientWidth, d.ClientWidth},
+        {"ClientHeight", "100000", &TProgramSettings::ClientHeight, d.ClientHeight},
+        {"DirectoryListBox", "-5", &TProgramSettings::DirectoryListBox, d.DirectoryListBox},
+        {"ParameterBox", "-2147483648", &TProgramSettings::ParameterBox, 321},
+        {"Left", "-2147483648", &TProgramSettings::Left, d.Left},
+        {"Top", "99999", &TProgramSettings::Top, d.Top},
+        // what a screen can have is kept
+        {"Left", "-1920", &TProgramSettings::Left, -1920},
+        {"TreePanel", "0", &TProgramSettings::TreePanel, 0},
+        {"ClientWidth", "32767", &TProgramSettings::ClientWidth, 32767},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        QStringList malformed;
+        const TProgramSettings s =
+            ReadFromText(QByteArray("[FORM]\r\n") + c.key + "=" + c.value + "\r\n", &malformed);
+        EXPECT_EQ(s.*c.field, c.expected);
+        if (c.expected == QByteArray(c.value).toInt())
+            EXPECT_TRUE(malformed.isEmpty());
+        else
+            EXPECT_EQ(malformed, QStringList{QStringLiteral("[FORM] %1=%2").arg(c.key, c.value)});
+    }
+
+    // The window lays itself out with the defaults and says which keys it dropped.
+    WriteFile(SettingsFilePath(), "[FORM]\r\nTreePanel=-2147483648\r\nDownPanel=-2147483648\r\n"
+                                  "[MISC]\r\nAutoCheckUpdates=0\r\nCheckUpdate=0\r\n");
+    TGpsConfForm form;
+    form.show();
+    EXPECT_EQ(form.FSettings.TreePanel, d.TreePanel);
+    EXPECT_EQ(form.FSettings.DownPanel, d.DownPanel);
+    const QString log = form.HistoryMemo->Lines().Text();
+    for (const char* key : {"TreePanel", "DownPanel"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8("Неверное значение в файле настроек: [FORM] %1=-2147483648, "
+                                                   "взято значение по умолчанию")
+                                     .arg(key)))
+            << log.toStdString();
+}
+
 TEST_F(SettingsFile, ClearLegacyPasswordIsReadAndRewrittenProtected)
 {
     TProgramSettings s = ReadFromText("[SECURE]\r\nSuperPass=Legacy99\r\n");

@@ -1,6 +1,7 @@
 // The CAN frame checks against a terminal that answers in pieces or too late,
 // and the CAN stream log they write, on the virtual clock.
 #include "common/goldenfile.h"
+#include "core/services/clock.h"
 #include "core/services/messagelog.h"
 #include "diag/livecheck.h"
 #include "diag_fixture.h"
@@ -54,10 +55,14 @@ protected:
     QString StreamLog() const { return ProgramPath("CAN") + "/0250002-CANstream.txt"; }
     QStringList StreamLines() const { return LogTexts(StreamLog()); }
     int Errors() const { return LogCount("Error: "); }
-    // Waits until the terminal has sent all it owes, late answers included.
+    // Waits until the terminal has sent all it owes, late answers included:
+    // its pauses run on the test's clock, moved on here until they end.
     void LetTheTerminalFinish()
     {
-        ASSERT_TRUE(terminal.Terminal().WaitHandled(terminal.Terminal().Commands().size(), 10000));
+        const size_t owed = terminal.Terminal().Commands().size();
+        for (int step = 0; step < 1000 && !terminal.Terminal().WaitHandled(owed, 1); ++step)
+            clock.Advance(100);
+        ASSERT_TRUE(terminal.Terminal().WaitHandled(owed, 10000));
     }
 };
 
@@ -94,6 +99,7 @@ TEST_F(CanAnswers, LateAnswerIsNotTakenForTheNextPoll)
         {"whole answer late", [](TermSim::Terminal& t) { t.SetDelay(3000); }},
         {"tail late", [](TermSim::Terminal& t) { t.SetPieces(2, 4000); }},
     };
+    terminal.Terminal().SetPauseClock([] { return Clock().NowMs(); });
     for (const auto& late : lates) {
         QFile::remove(StreamLog());
         form->HistoryMemo->Lines().Clear();

@@ -181,6 +181,7 @@ TEST(DiscoveryCases, ShippedSimulatorProfilesConnect)
         TGpsConfForm form;
         form.FLanguage = 1;
         form.CheckFirmware->SetChecked(false);
+        form.UnReadBox->SetChecked(true); // the connection, not the read of a terminal without settings
         SearchTick(form);
         EXPECT_TRUE(Logged(form, QString("Device 1234567 is connected. Driver MV, firmware version %1").arg(c.version)))
             << c.file;
@@ -220,6 +221,7 @@ TEST(DiscoveryCases, UnstableFirmwareWarning)
         TSimLink sim(TSimBranch::Zdusb, p);
         TGpsConfForm form;
         form.CheckFirmware->SetChecked(false);
+        form.UnReadBox->SetChecked(true);
         SearchTick(form);
         EXPECT_EQ(form.FCurrentDevice.Serial, 1234567);
         const TDialogCall* call = dialogs->Last(TDialogCall::Message);
@@ -251,6 +253,7 @@ TEST(DiscoveryCases, DroppedPassStillNoticesTheLostTerminal)
     TSimLink sim(TSimBranch::Zdusb);
     TGpsConfForm form;
     form.FLanguage = 1;
+    form.UnReadBox->SetChecked(true);
     QuietDeviceWatch(form);
     SearchTick(form);
     ASSERT_EQ(form.FCurrentDevice.Serial, 1234567);

@@ -34,6 +34,7 @@ TEST(Identify, OldAndNewTerminalsOneAfterTheOther)
 {
     TScopedDialogs dialogs;
     TGpsConfForm form;
+    form.UnReadBox->SetChecked(true); // identity and board data: terminals without settings
     QuietDeviceWatch(form);
     {
         TSimLink sim(TSimBranch::Zdusb, Terminal("DURM-9.50;"));

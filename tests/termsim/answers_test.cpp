@@ -1,10 +1,12 @@
 // What the simulated terminal answers: discovery, queries, setters and the
 // old per-parameter commands, byte for byte, judged as the tool judges them.
 #include "terminal_fixture.h"
+#include "termsim/profile.h"
 #include "config/j1939.h"
 #include "config/recordtext.h"
 
 #include <cstdio>
+#include <cstring>
 
 using namespace std::string_literals;
 
@@ -96,6 +98,38 @@ TEST_F(SimulatedTerminal, DiscoveryProbeSeesAnAnsweringTerminal)
 
 // A protected terminal that keeps its version: both version probes get nothing
 // and the protection answer passes the probe's test, at every level.
+// The board identity a terminal tells by its firmware (9.70 on: IMEI, 10.32
+// on: boot loader), whether or not its profile names it.
+TEST_F(SimulatedTerminal, BoardIdentityByFirmware)
+{
+    const struct {
+        const char* version;
+        const char* imeiKey; // the profile's "imei=" and "loader=", empty: none
+        const char* loaderKey;
+        const char* imei; // the answers, empty: none
+        const char* loader;
+    } cases[] = {
+        {"DURM-9.50;", "", "", "", ""},
+        {"HEXL-9.70;", "", "", "IMEI=356938035643809;", ""},
+        {"HEXL-10.32;", "", "", "IMEI=356938035643809;", "LOADER=ZDBL-2.07;"},
+        {"HEXL-12.84;", "N/A", "ZDBL-3.01", "IMEI=N/A;", "LOADER=ZDBL-3.01;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        TermSim::Profile p;
+        p.version = c.version;
+        if (*c.imeiKey) {
+            ASSERT_TRUE(TermSim::ApplyProfileSetting(p, "imei", c.imeiKey, ".", nullptr));
+        }
+        if (*c.loaderKey) {
+            ASSERT_TRUE(TermSim::ApplyProfileSetting(p, "loader", c.loaderKey, ".", nullptr));
+        }
+        Start(p);
+        EXPECT_EQ(Exchange("GIMEI$", strlen(c.imei)), c.imei);
+        EXPECT_EQ(Exchange("GLOADER$", strlen(c.loader)), c.loader);
+    }
+}
+
 TEST_F(SimulatedTerminal, ProtectedTerminalHidingItsVersion)
 {
     for (int level = 1; level <= 3; ++level) {

@@ -5,6 +5,7 @@
 #include "termsim/terminal.h"
 #include "termsim_program.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -66,6 +67,42 @@ TEST(TermsimProgram, PrintsItsTerminalAndObeysControlLines)
     ASSERT_TRUE(program.waitForFinished(5000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A slow terminal from the start, and the help that tells how to make one.
+TEST(TermsimProgram, DelayOptionSlowsEveryAnswerAndHelpListsTheControlLines)
+{
+    QProcess program;
+    program.start(TERMSIM_PROGRAM, {"--delay", "300"});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const QString first = ReadLine(program);
+    ASSERT_TRUE(first.startsWith("PTY /dev/")) << first.toStdString();
+    PtyClient client(first.mid(4).toStdString());
+    ASSERT_TRUE(client.IsOpen());
+    QElapsedTimer waited;
+    waited.start();
+    client.Write("FL_READ_VERSION$");
+    EXPECT_EQ(client.Read(13), "JUNT-12.84;\r\n");
+    EXPECT_GE(waited.elapsed(), 300);
+    program.write("quit\n");
+    ASSERT_TRUE(program.waitForFinished(5000));
+
+    for (const char* bad : {"soon", "-5", ""}) {
+        QProcess refused;
+        refused.start(TERMSIM_PROGRAM, {"--delay", bad});
+        ASSERT_TRUE(refused.waitForFinished(5000));
+        EXPECT_EQ(refused.exitCode(), 2) << bad;
+        EXPECT_TRUE(refused.readAllStandardError().contains("--delay")) << bad;
+    }
+
+    QProcess help;
+    help.start(TERMSIM_PROGRAM, {"--help"});
+    ASSERT_TRUE(help.waitForFinished(5000));
+    const QString text = QString::fromLatin1(help.readAllStandardOutput());
+    for (const char* line : {"--delay MS", "\n  delay <ms>", "\n  silence on|off", "\n  vanish [<n>]",
+                             "\n  pieces <n>", "\n  garbage off|replace|before", "\n  override <command> <answer>",
+                             "\n  clear", "\n  quit"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
 }
 
 TEST(TermsimProgram, RefusesABadProfile)

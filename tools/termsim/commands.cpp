@@ -190,6 +190,21 @@ std::optional<std::string> QueryStored(Profile& profile, std::string_view body)
     return StoredRecord(profile, body.substr(1));
 }
 
+// A terminal from firmware 9.70 on tells its modem's IMEI, and from 10.32 on
+// its boot loader's version: what the profile or the seed names, else these.
+std::optional<std::string> QueryBoardIdentity(Profile& profile, std::string_view body)
+{
+    const std::string_view key = body.substr(1);
+    if (auto record = StoredRecord(profile, key))
+        return record;
+    const int firmware = ToolFirmwareNumber(profile);
+    if (key == "IMEI" && firmware >= 970)
+        return Record(key, "356938035643809");
+    if (key == "LOADER" && firmware >= 1032)
+        return Record(key, "ZDBL-2.07");
+    return std::nullopt;
+}
+
 std::optional<std::string> QueryHardware(Profile& profile, std::string_view)
 {
     return HexRecord("HARDWARE", profile.hardware);
@@ -452,6 +467,8 @@ const CommandRow kCommands[] = {
     {Match::Exact, "RECALIBRATION", Recalibrate},
     // queries whose answer is not simply the stored record
     {Match::Exact, "GHARDWARE", QueryHardware},
+    {Match::Exact, "GIMEI", QueryBoardIdentity},
+    {Match::Exact, "GLOADER", QueryBoardIdentity},
     {Match::Exact, "GEELOCK", QueryLockMask},
     {Match::Exact, "GSPEEDLAGS", QuerySpeedFlags},
     {Match::Exact, "GHISENSE", QueryHiSense},

@@ -7,6 +7,7 @@
 #include "termsim/profile.h"
 #include "termsim/terminal.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -17,9 +18,25 @@ namespace {
 constexpr const char* kUsage =
     "usage: termsim [--profile FILE] [--serial N] [--version TEXT] [--hardware HEX]\n"
     "               [--protection L] [--password PW] [--lockmask HEX] [--hide-version]\n"
-    "               [--zqc FILE] [--verbose]\n"
+    "               [--zqc FILE] [--delay MS] [--verbose]\n"
     "Options are applied in order, so those after --profile override it.\n"
-    "--verbose logs every command and answer on standard error.\n";
+    "--delay MS pauses MS milliseconds before every answer (as the control line delay).\n"
+    "--verbose logs every command and answer on standard error.\n"
+    "\n"
+    "Prints \"PTY <path>\" first, then takes control lines on standard input and\n"
+    "answers each with \"OK\" or \"ERROR <reason>\":\n"
+    "  delay <ms>                       pause before every answer (0: none)\n"
+    "  silence on|off                   take every command, answer none\n"
+    "  vanish [<n>]                     close the terminal at the n-th next command (unplug)\n"
+    "  pieces <n> [<gap ms>]            answer in n writes, gap apart (1: whole)\n"
+    "  garbage off|replace|before [<count>]\n"
+    "                                   random bytes in place of, or before, every answer\n"
+    "  nmea on|off                      receiver sentences before every answer\n"
+    "  override <command> <answer> [<times>]\n"
+    "                                   answer a command so (\"\\s\" blank, \"\\r\", \"\\xHH\";\n"
+    "                                   answer \"-\" is none), for ever or <times> times\n"
+    "  clear [<command>]                drop one override, or every fault and override\n"
+    "  quit                             end (so does the end of standard input)\n";
 
 } // namespace
 
@@ -27,6 +44,7 @@ int main(int argc, char** argv)
 {
     TermSim::Profile profile;
     bool verbose = false;
+    int delayMs = 0;
     std::vector<std::string> problems;
 
     for (int i = 1; i < argc; ++i) {
@@ -51,6 +69,16 @@ int main(int argc, char** argv)
         const std::string value = argv[++i];
         std::string error;
         bool ok;
+        if (option == "--delay") {
+            int ms = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
+            if (value.empty() || ec != std::errc() || end != value.data() + value.size() || ms < 0) {
+                std::cerr << "termsim: --delay takes a number of milliseconds: " << value << "\n";
+                return 2;
+            }
+            delayMs = ms;
+            continue;
+        }
         if (option == "--profile")
             ok = TermSim::LoadProfileFile(value, profile, &error, &problems);
         else
@@ -64,6 +92,7 @@ int main(int argc, char** argv)
         std::cerr << "termsim: settings seed: " << problem << "\n";
 
     TermSim::Terminal terminal(std::move(profile));
+    terminal.SetDelay(delayMs);
     terminal.SetLogSink([verbose](const std::string& line) {
         if (verbose || line.rfind("warning: ", 0) == 0)
             std::cerr << "termsim: " << line << std::endl;

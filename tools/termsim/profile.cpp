@@ -99,6 +99,9 @@ bool ApplyProfileSetting(Profile& profile, const std::string& key, const std::st
         const std::string path = value.empty() || value[0] == '/' || baseDir.empty() ? value : baseDir + "/" + value;
         if (!LoadCanScript(path, profile, error))
             return false;
+    } else if (key == "imei" || key == "loader") {
+        // Board identity the terminal answers "GIMEI$" and "GLOADER$" with.
+        profile.settings.Set(key == "imei" ? "IMEI" : "LOADER", value);
     } else if (key == "canvin") {
         profile.canVin = value;
     } else if (key == "cancin") {

@@ -10,6 +10,8 @@
 //   hideversion=0           1: no answer to the version query
 //   modemerror=0            1: "ERROR;" to the modem identity queries and the
 //                           accelerometer recalibration
+//   imei=356938035643809    the answer to "GIMEI$" (firmware 9.70 on asks it)
+//   loader=ZDBL-2.07        the answer to "GLOADER$" (firmware 10.32 on)
 //   zqc=seed.zqc            settings seed; relative to the profile's folder
 //   onewire=28AB01020304059C the ROM code on the 1-Wire line, 16 hexadecimal
 //                           digits; empty: nothing connected

@@ -171,12 +171,25 @@ bool Terminal::WaitHandled(size_t count, int timeoutMs) const
                                     [&] { return FHandled >= count; });
 }
 
+bool Terminal::QuietSince(size_t count) const
+{
+    std::lock_guard lock(FLock);
+    return FHandled >= count && FLastOutput < count;
+}
+
+void Terminal::SetPauseClock(std::function<int64_t()> nowMs)
+{
+    std::lock_guard lock(FLock);
+    FPauseClock = std::move(nowMs);
+}
+
 void Terminal::ClearLog()
 {
     std::lock_guard lock(FLock);
     FCommands.clear();
     FRawInput.clear();
     FHandled = 0;
+    FLastOutput = 0;
 }
 
 void Terminal::SetSilence(bool on)
@@ -394,6 +407,7 @@ bool Terminal::HandleCommand(const std::string& command)
     }
 
     bool goOn = true;
+    bool wrote = false;
     if (!out.empty()) {
         goOn = SleepMs(faults.delayMs);
         const size_t parts = std::min<size_t>(size_t(faults.pieces), out.size());
@@ -402,8 +416,10 @@ bool Terminal::HandleCommand(const std::string& command)
             const size_t size = part + 1 == parts ? out.size() - sent : out.size() / parts;
             if (part > 0)
                 goOn = SleepMs(faults.pieceGapMs);
-            if (goOn)
+            if (goOn) {
                 WriteAll(out.substr(sent, size));
+                wrote = true;
+            }
             sent += size;
         }
         Log(">> " + Escape(out));
@@ -414,12 +430,17 @@ bool Terminal::HandleCommand(const std::string& command)
     // a silent terminal keeps it to itself too.
     for (size_t i = 0; goOn && !faults.silence && i < later.size(); ++i) {
         goOn = SleepMs(later[i].pauseMs);
-        if (goOn && WriteAll(later[i].bytes))
+        if (!goOn)
+            break;
+        wrote = true;
+        if (WriteAll(later[i].bytes))
             Log(">> " + Escape(later[i].bytes));
     }
 
     std::lock_guard lock(FLock);
     ++FHandled;
+    if (wrote)
+        FLastOutput = FHandled;
     FHandledChanged.notify_all();
     return goOn;
 }
@@ -429,6 +450,21 @@ bool Terminal::SleepMs(int ms)
     if (ms <= 0)
         return true;
     pollfd wake {FWakeRead, POLLIN, 0};
+    std::function<int64_t()> clock;
+    {
+        std::lock_guard lock(FLock);
+        clock = FPauseClock;
+    }
+    if (clock) {
+        // Another's clock: looked at every millisecond until it has moved on.
+        const int64_t until = clock() + ms;
+        while (clock() < until) {
+            const int ready = poll(&wake, 1, 1);
+            if (ready > 0)
+                return false;
+        }
+        return true;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -61,6 +61,13 @@ public:
     size_t HandledCount() const;
     // Waits (bounded) until HandledCount() reaches count.
     bool WaitHandled(size_t count, int timeoutMs) const;
+    // True when count commands are handled and neither the count-th nor any
+    // later one wrote a byte: the terminal has said nothing since.
+    bool QuietSince(size_t count) const;
+    // The clock, in milliseconds, the terminal's pauses (delay, gaps between
+    // pieces, output that takes time) run on; unset: real time. A test gives
+    // it its virtual clock and moves that on to let a pause end.
+    void SetPauseClock(std::function<int64_t()> nowMs);
     void ClearLog();
 
     void SetSilence(bool on);
@@ -110,6 +117,8 @@ private:
     std::vector<std::string> FCommands;
     std::string FRawInput;
     size_t FHandled = 0;
+    size_t FLastOutput = 0; // the handled count of the last command that wrote
+    std::function<int64_t()> FPauseClock;
     bool FVanished = false;
     bool FRunning = false;
     std::function<void(const std::string&)> FLogSink;

@@ -26,6 +26,30 @@ int Int(const TIniFile& ini, const QString& section, const char* key, int def)
     return ini.ReadInteger(section, key, def);
 }
 
+// Window sizes and positions: a value no screen has (a hand-edited or damaged
+// file) would overflow the layout's arithmetic, so it counts as malformed.
+constexpr int kMaxGeometry = 32767;
+
+int Geometry(const TIniFile& ini, const char* key, int def, int least)
+{
+    const int value = Int(ini, FORM, key, def);
+    if (value >= least && value <= kMaxGeometry)
+        return value;
+    if (Malformed)
+        Malformed->append(QStringLiteral("[%1] %2=%3").arg(FORM, key).arg(value));
+    return def;
+}
+
+int Size(const TIniFile& ini, const char* key, int def)
+{
+    return Geometry(ini, key, def, 0);
+}
+
+int Position(const TIniFile& ini, const char* key, int def)
+{
+    return Geometry(ini, key, def, -kMaxGeometry);
+}
+
 bool Bool(const TIniFile& ini, const QString& section, const char* key, bool def)
 {
     return Int(ini, section, key, def ? 1 : 0) != 0;
@@ -121,15 +145,15 @@ void ReadSettingsSecure(const TIniFile& ini, TProgramSettings& s)
 void ReadSettingsGeometry(const TIniFile& ini, TProgramSettings& s, int currentParameterBoxHeight)
 {
     const TProgramSettings d;
-    s.ClientWidth = Int(ini, FORM, "ClientWidth", d.ClientWidth);
-    s.ClientHeight = Int(ini, FORM, "ClientHeight", d.ClientHeight);
-    s.Left = Int(ini, FORM, "Left", d.Left);
-    s.Top = Int(ini, FORM, "Top", d.Top);
-    s.TreePanel = Int(ini, FORM, "TreePanel", d.TreePanel);
-    s.DirectoryListBox = Int(ini, FORM, "DirectoryListBox", d.DirectoryListBox);
-    s.DownPanel = Int(ini, FORM, "DownPanel", d.DownPanel);
+    s.ClientWidth = Size(ini, "ClientWidth", d.ClientWidth);
+    s.ClientHeight = Size(ini, "ClientHeight", d.ClientHeight);
+    s.Left = Position(ini, "Left", d.Left);
+    s.Top = Position(ini, "Top", d.Top);
+    s.TreePanel = Size(ini, "TreePanel", d.TreePanel);
+    s.DirectoryListBox = Size(ini, "DirectoryListBox", d.DirectoryListBox);
+    s.DownPanel = Size(ini, "DownPanel", d.DownPanel);
     s.HideTree = Bool(ini, FORM, "HideTree", d.HideTree);
-    s.ParameterBox = Int(ini, FORM, "ParameterBox", currentParameterBoxHeight);
+    s.ParameterBox = Size(ini, "ParameterBox", currentParameterBoxHeight);
 }
 
 void ReadSettingsActivePage(const TIniFile& ini, TProgramSettings& s)
