@@ -109,6 +109,8 @@ public:
     void Action9Execute();
     // Shows the queue in the grid, each row coloured by its status.
     void ShowQueue();
+    // One row of it; sentMark is the current language's "Отправлено".
+    void ShowQueueRow(int row, const QString& sentMark);
 
     // Queue files and received configurations.
     void LoadZqcExecute();
