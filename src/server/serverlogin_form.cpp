@@ -201,18 +201,11 @@ bool TLoadFromServer::NegotiateAuthenticate(const TNegotiateLogin& login, const 
         FHasCredentials = true;
     }
     QByteArray input;
-    if (previous) {
-        for (const auto& h : previous->Headers) {
-            if (h.first.toLower() != "www-authenticate")
-                continue;
-            const QString value = QString::fromLatin1(h.second).trimmed();
-            const int at = value.toLower().indexOf(QStringLiteral("negotiate"));
-            if (at < 0)
-                continue;
-            input = QByteArray::fromBase64(value.mid(at + 9).trimmed().toLatin1());
-            break;
-        }
-    }
+    // The Negotiate challenge's own token; a challenge of another scheme on
+    // the same header line is no part of it.
+    if (previous)
+        if (const std::optional<QString> token = ChallengeOf(*previous, QLatin1String("negotiate")))
+            input = QByteArray::fromBase64(token->toLatin1());
     QByteArray output;
     quint32 status = 0;
     QString message;
