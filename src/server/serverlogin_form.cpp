@@ -54,7 +54,19 @@ bool FindValue(const TRestAnswer& answer, const QString& name, QString* value)
 
 TConfServerEntry* TLoadFromServer::PrepareServer()
 {
-    if (DecimalOrZeroSerial() == 0 || FServerAddr->Text().isEmpty())
+    // Without a terminal or a server nothing can be asked; the engineer is
+    // told so, as a failed request would tell him.
+    if (DecimalOrZeroSerial() == 0) {
+        LogServerEvent(1, InLanguage("Не выбран прибор: введите серийный номер прибора",
+                                     "No device is chosen: type the device serial number"));
+        return nullptr;
+    }
+    if (FServerAddr->Text().isEmpty()) {
+        LogServerEvent(1, InLanguage("Не выбран сервер: введите адрес сервера или выберите его из списка",
+                                     "No server is chosen: type the server address or choose it from the list"));
+        return nullptr;
+    }
+    if (!FitsServerList(FServerAddr->Text()))
         return nullptr;
     TConfServerEntry* entry = ServerEntry(FServerAddr->ItemIndex());
     std::unique_ptr<TConfServerEntry> fresh;

@@ -157,6 +157,11 @@ private:
     // answer's "devices", or nothing (a reason was reported, or no answer came).
     std::optional<QJsonObject> PostDeviceRequest(const QString& resource, const QJsonObject& device);
     int DecimalOrZeroSerial() const;
+    // Whether the address can name its section of "ConfServers.ini"; when not,
+    // the log says why.
+    bool FitsServerList(const QString& address) const;
+    // The text of the language the main window shows.
+    QString InLanguage(const char* russian, const char* english) const;
 
     TGpsConfForm* FMainForm = nullptr;
     std::vector<std::unique_ptr<TConfDevEntry>> FDevices;      // one per cbDevice item
