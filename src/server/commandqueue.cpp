@@ -2,6 +2,7 @@
 
 #include "core/services/codec.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -17,13 +18,6 @@ bool Separator(char c)
 bool Stopper(char c)
 {
     return c == '\r' || c == '\n' || c == '\t' || c == '\0' || c == ';' || c == '|';
-}
-
-// A cell matches a key when its own text before its first "=" is that key; an
-// empty cell matches nothing.
-bool KeyMatches(const QString& cell, const QString& key)
-{
-    return !cell.isEmpty() && CommandKey(cell) == key;
 }
 
 } // namespace
@@ -66,21 +60,96 @@ QStringList SplitCommands(const QByteArray& text)
     return commands;
 }
 
+void TCommandQueue::Unindex(int gridRow) const
+{
+    TRowKeys& keys = FKeys[size_t(gridRow - 1)];
+    for (std::optional<QString>* key : {&keys.Command, &keys.Device}) {
+        if (!*key)
+            continue;
+        const auto it = FIndex.find(**key);
+        if (it != FIndex.end()) {
+            it->erase(gridRow);
+            if (it->empty())
+                FIndex.erase(it);
+        }
+        key->reset();
+    }
+}
+
+void TCommandQueue::Reindex(int gridRow) const
+{
+    Unindex(gridRow);
+    const TQueueRow& row = FRows[size_t(gridRow - 1)];
+    TRowKeys& keys = FKeys[size_t(gridRow - 1)];
+    if (!row.Command.isEmpty())
+        FIndex[*(keys.Command = CommandKey(row.Command))].insert(gridRow);
+    if (!row.Device.isEmpty())
+        FIndex[*(keys.Device = CommandKey(row.Device))].insert(gridRow);
+}
+
+void TCommandQueue::Rebuild() const
+{
+    FIndex.clear();
+    FKeys.assign(FRows.size(), TRowKeys());
+    FStale.clear();
+    for (int r = 1; r <= Count(); ++r)
+        Reindex(r);
+}
+
+void TCommandQueue::Refresh() const
+{
+    for (const int r : FStale)
+        if (r >= 1 && r <= Count())
+            Reindex(r);
+    FStale.clear();
+}
+
 int TCommandQueue::Append(const QString& serial, const QString& command, int column)
 {
     TQueueRow row;
     row.Serial = serial;
     (column == 3 ? row.Device : row.Command) = command;
     FRows.push_back(row);
+    FKeys.emplace_back();
+    Reindex(Count());
     return Count();
+}
+
+void TCommandQueue::Delete(int gridRow)
+{
+    FRows.erase(FRows.begin() + (gridRow - 1));
+    Rebuild();   // every row after it moves up
+}
+
+void TCommandQueue::Clear()
+{
+    FRows.clear();
+    Rebuild();
 }
 
 int TCommandQueue::Find(const QString& command) const
 {
-    const QString key = CommandKey(command);
-    for (int r = 1; r <= Count(); ++r)
-        if (KeyMatches(Row(r).Command, key) || KeyMatches(Row(r).Device, key))
-            return r;
+    Refresh();
+    const auto it = FIndex.constFind(CommandKey(command));
+    return it == FIndex.cend() ? -1 : *it->begin();
+}
+
+int TCommandQueue::FindUnsentCommand(const QString& command)
+{
+    // An empty command has no key of its own: the rows are walked.
+    if (command.isEmpty()) {
+        for (int r = 1; r <= Count(); ++r)
+            if (FRows[size_t(r - 1)].Unsent() && FRows[size_t(r - 1)].Command.isEmpty())
+                return r;
+        return -1;
+    }
+    // A row holding exactly this command is indexed under its key.
+    Refresh();
+    const auto it = FIndex.constFind(CommandKey(command));
+    if (it != FIndex.cend())
+        for (const int r : *it)
+            if (FRows[size_t(r - 1)].Unsent() && FRows[size_t(r - 1)].Command == command)
+                return r;
     return -1;
 }
 
@@ -97,47 +166,47 @@ void TCommandQueue::Merge(const QByteArray& text, int column, const QString& ser
             Append(serial, command, column);
             continue;
         }
-        TQueueRow& row = Row(r);
+        TQueueRow& row = FRows[size_t(r - 1)];
         (column == 3 ? row.Device : row.Command) = command;
         if (row.Unsent())
             row.Status.clear();
+        Reindex(r);
     }
     for (TQueueRow& row : FRows)
         if (row.Status == QLatin1String("!"))
             row.Device.clear();
     std::erase_if(FRows, [](const TQueueRow& row) { return row.Command.isEmpty() && row.Device.isEmpty(); });
+    Rebuild();
 }
 
-void TCommandQueue::Queue(const QString& command, const QString& serial)
+int TCommandQueue::Queue(const QString& command, const QString& serial)
 {
-    for (const TQueueRow& row : FRows)
-        if (row.Unsent() && row.Command == command)
-            return;
+    if (FindUnsentCommand(command) > 0)
+        return 0;
     const int r = Find(command);
-    if (r > 0 && Row(r).Unsent()) {
-        Row(r).Command = command;
-        Row(r).Serial = serial;
-        return;
+    if (r > 0 && FRows[size_t(r - 1)].Unsent()) {
+        FRows[size_t(r - 1)].Command = command;
+        FRows[size_t(r - 1)].Serial = serial;
+        Reindex(r);
+        return r;
     }
-    Append(serial, command);
+    return Append(serial, command);
 }
 
 int TCommandQueue::TakeOrAppend(const QString& command, const QString& serial)
 {
-    for (int r = 1; r <= Count(); ++r) {
-        if (Row(r).Unsent() && Row(r).Command == command) {
-            Row(r).Serial = serial;
-            return r;
-        }
+    const int r = FindUnsentCommand(command);
+    if (r > 0) {
+        FRows[size_t(r - 1)].Serial = serial;
+        return r;
     }
     return Append(serial, command);
 }
 
 void TCommandQueue::RemoveDuplicates()
 {
-    for (int r = 1; r <= Count(); ++r)
-        while (r <= Count() && Row(r).Unsent() && Row(r).Command == Row(r).Device)
-            Delete(r);
+    std::erase_if(FRows, [](const TQueueRow& row) { return row.Unsent() && row.Command == row.Device; });
+    Rebuild();
 }
 
 std::vector<TMyCommand> TCommandQueue::Unsent() const
@@ -152,22 +221,41 @@ std::vector<TMyCommand> TCommandQueue::Unsent() const
 std::vector<int> TCommandQueue::PendingQueries() const
 {
     std::vector<int> ids;
+    QSet<int> seen;
     for (const TQueueRow& row : FRows)
-        if (row.Sent() && std::find(ids.begin(), ids.end(), row.Tag) == ids.end())
+        if (row.Sent() && !seen.contains(row.Tag)) {
+            seen.insert(row.Tag);
             ids.push_back(row.Tag);
+        }
     return ids;
 }
 
 void TCommandQueue::ApplyStatuses(const std::vector<TRequestStatus>& statuses)
 {
-    for (TQueueRow& row : FRows) {
-        for (const TRequestStatus& s : statuses) {
-            if (s.QueryId != row.Tag || s.Query != row.Command)
-                continue;
+    // The statuses of each query id and command, in the order they came.
+    QHash<std::pair<int, QString>, std::vector<size_t>> byCommand;
+    for (size_t i = 0; i < statuses.size(); ++i)
+        byCommand[{statuses[i].QueryId, statuses[i].Query}].push_back(i);
+    for (int r = 1; r <= Count(); ++r) {
+        TQueueRow& row = FRows[size_t(r - 1)];
+        // Each status in turn, as long as it still belongs to the row: a
+        // completed one changes the row's tag, and later ones must match that.
+        size_t next = 0;
+        for (;;) {
+            const auto it = byCommand.constFind({row.Tag, row.Command});
+            if (it == byCommand.cend())
+                break;
+            const auto at = std::lower_bound(it->begin(), it->end(), next);
+            if (at == it->end())
+                break;
+            const TRequestStatus& s = statuses[*at];
+            next = *at + 1;
             if (s.Status == QLatin1String("completed")) {
                 row.Status = s.Result;
-                if (s.Result == QLatin1String("ok"))
+                if (s.Result == QLatin1String("ok")) {
                     row.Device = s.Reply;
+                    Reindex(r);
+                }
                 row.Tag = -1;
             } else {
                 row.Status = s.Status;

@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QHash>
+#include <optional>
+#include <set>
 #include <vector>
 
 struct TQueueRow {
@@ -47,15 +50,22 @@ QStringList SplitCommands(const QByteArray& text);
 // The header line a full save of the main window begins with.
 inline constexpr char SaveHeaderLine[] = "Zendor Paramix config";
 
+// The rows keep an index of their keys beside them, so that finding a
+// command's row takes the same time however long the queue is.
 class TCommandQueue {
 public:
     // Grid rows: 1 .. Count().
     int Count() const { return int(FRows.size()); }
-    TQueueRow& Row(int gridRow) { return FRows[size_t(gridRow - 1)]; }
+    // A row to change at once: its keys are indexed again at the next search.
+    TQueueRow& Row(int gridRow)
+    {
+        FStale.push_back(gridRow);
+        return FRows[size_t(gridRow - 1)];
+    }
     const TQueueRow& Row(int gridRow) const { return FRows[size_t(gridRow - 1)]; }
     int Append(const QString& serial, const QString& command, int column = 2);
-    void Delete(int gridRow) { FRows.erase(FRows.begin() + (gridRow - 1)); }
-    void Clear() { FRows.clear(); }
+    void Delete(int gridRow);
+    void Clear();
 
     // The first row whose command or device value has exactly the command's
     // key before its first "=", or -1.
@@ -64,8 +74,8 @@ public:
     // end) into column 2 (commands) or 3 (device values).
     void Merge(const QByteArray& text, int column, const QString& serial);
     // One command from the writer's server mode, already cut at its line end
-    // and without its "$".
-    void Queue(const QString& command, const QString& serial);
+    // and without its "$". The row it wrote, or 0 when it changed none.
+    int Queue(const QString& command, const QString& serial);
     // The unsent row holding exactly this command, or a new one; its serial
     // becomes the one given.
     int TakeOrAppend(const QString& command, const QString& serial);
@@ -80,7 +90,26 @@ public:
     void ApplyStatuses(const std::vector<TRequestStatus>& statuses);
 
 private:
+    // The keys a row is indexed under; an empty cell has none.
+    struct TRowKeys {
+        std::optional<QString> Command;
+        std::optional<QString> Device;
+    };
+
+    // Brings the index up to date with rows changed through Row().
+    void Refresh() const;
+    void Reindex(int gridRow) const;
+    void Unindex(int gridRow) const;
+    void Rebuild() const;
+    // The first unsent row, from the rows of the command's key, whose command
+    // is exactly this one; -1 when none.
+    int FindUnsentCommand(const QString& command);
+
     std::vector<TQueueRow> FRows;
+    // The index is a cache of the rows: searching may bring it up to date.
+    mutable std::vector<TRowKeys> FKeys;                 // one per row
+    mutable QHash<QString, std::set<int>> FIndex;        // key -> grid rows holding it
+    mutable std::vector<int> FStale;                     // rows handed out for change
 };
 
 // How a queue row is shaded, by its status; sentMark is the current language's

@@ -28,7 +28,78 @@ QSslConfiguration ServerSsl()
     return ssl;
 }
 
+bool TokenChar(QChar c)
+{
+    return c.isLetterOrNumber() || QStringView(u"!#$%&'*+-.^_`|~").contains(c);
+}
+
+// The comma-separated elements of a header value; commas and line breaks
+// inside a quoted string do not split it.
+QStringList HeaderElements(const QString& value)
+{
+    QStringList elements;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (quoted && c == '\\' && i + 1 < value.size()) {
+            current += c;
+            current += value[++i];
+            continue;
+        }
+        if (c == '"')
+            quoted = !quoted;
+        if (!quoted && (c == ',' || c == '\n' || c == '\r')) {
+            elements << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    elements << current.trimmed();
+    return elements;
+}
+
 } // namespace
+
+QList<TAuthChallenge> AuthChallenges(const TRestAnswer& answer)
+{
+    QList<TAuthChallenge> challenges;
+    for (const auto& h : answer.Headers) {
+        if (h.first.compare("WWW-Authenticate", Qt::CaseInsensitive) != 0)
+            continue;
+        bool open = false;   // parameters of this header join the challenge before them
+        for (const QString& element : HeaderElements(QString::fromLatin1(h.second))) {
+            if (element.isEmpty())
+                continue;
+            qsizetype end = 0;
+            while (end < element.size() && TokenChar(element[end]))
+                ++end;
+            qsizetype next = end;
+            while (next < element.size() && element[next].isSpace())
+                ++next;
+            const bool parameter = end > 0 && next < element.size() && element[next] == '=';
+            if (parameter && open) {
+                QString& rest = challenges.last().Rest;
+                rest += (rest.isEmpty() ? QString() : QStringLiteral(", ")) + element;
+                continue;
+            }
+            if (end == 0 || parameter)
+                continue;   // no scheme to belong to
+            challenges.append({element.left(end), element.mid(end).trimmed()});
+            open = true;
+        }
+    }
+    return challenges;
+}
+
+std::optional<QString> ChallengeOf(const TRestAnswer& answer, QLatin1String scheme)
+{
+    for (const TAuthChallenge& c : AuthChallenges(answer))
+        if (c.Scheme.compare(scheme, Qt::CaseInsensitive) == 0)
+            return c.Rest;
+    return std::nullopt;
+}
 
 QByteArray TRestAnswer::Header(const QByteArray& name) const
 {

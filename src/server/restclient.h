@@ -9,6 +9,7 @@
 #include <QSslCertificate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -23,6 +24,21 @@ struct TRestAnswer {
     // The value of the first header named so (case-insensitive), empty when none.
     QByteArray Header(const QByteArray& name) const;
 };
+
+// One challenge of an answer's WWW-Authenticate headers: its scheme and what
+// follows the scheme (a token or parameters), trimmed.
+struct TAuthChallenge {
+    QString Scheme;
+    QString Rest;
+};
+// Every challenge of the answer's WWW-Authenticate headers, in order. The
+// network layer joins repeated headers into one line with ", ", and a server
+// may list several challenges in one header itself, so a line is split at the
+// commas that stand outside quoted strings and begin a new scheme.
+QList<TAuthChallenge> AuthChallenges(const TRestAnswer& answer);
+// What follows the scheme in the first challenge of that scheme (compared
+// without regard to case), or nothing when the answer offers none.
+std::optional<QString> ChallengeOf(const TRestAnswer& answer, QLatin1String scheme);
 
 struct TRestRequest;
 

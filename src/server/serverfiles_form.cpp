@@ -80,7 +80,7 @@ bool TLoadFromServer::DownloadConfigFile(TConfServerEntry& entry, QByteArray& da
                        .arg(JsonString(DateTimeToIso(date)))
                        .toUtf8();
     if (WaitForm->RunRequest(TWaitForm::M_REST_QUERY, request) != mrOk) {
-        LogServerText(QStringLiteral("The configuration file was not downloaded"));
+        LogServerText(InLanguage("Файл конфигурации не загружен", "The configuration file was not downloaded"));
         return false;
     }
     if (request.Answer.ContentType != QLatin1String("application/bson"))

@@ -205,6 +205,26 @@ void TLoadFromServer::cbServerAddrChange()
     FWinAuth->SetChecked(server->WindowsAuth);
 }
 
+// The address names its own section of the list, "[SRV_<address>]": a "]"
+// would end the section's name early and a line break would split the line.
+bool TLoadFromServer::FitsServerList(const QString& address) const
+{
+    if (!address.contains(QLatin1Char(']')) && !address.contains(QLatin1Char('\r'))
+        && !address.contains(QLatin1Char('\n')))
+        return true;
+    if (FMainForm)
+        FMainForm->LogBilingual("Адрес сервера не может содержать \"]\" или перевод строки: запрос не отправлен, "
+                                "список серверов не изменён",
+                                "A server address cannot contain \"]\" or a line break: nothing is sent and the "
+                                "server list is not changed");
+    return false;
+}
+
+QString TLoadFromServer::InLanguage(const char* russian, const char* english) const
+{
+    return QString::fromUtf8(FMainForm && FMainForm->FLanguage.load() != 0 ? english : russian);
+}
+
 void TLoadFromServer::SaveServerEntry(const TConfServerEntry& entry)
 {
     TIniFile ini(ServerListPath());

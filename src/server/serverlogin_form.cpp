@@ -54,7 +54,19 @@ bool FindValue(const TRestAnswer& answer, const QString& name, QString* value)
 
 TConfServerEntry* TLoadFromServer::PrepareServer()
 {
-    if (DecimalOrZeroSerial() == 0 || FServerAddr->Text().isEmpty())
+    // Without a terminal or a server nothing can be asked; the engineer is
+    // told so, as a failed request would tell him.
+    if (DecimalOrZeroSerial() == 0) {
+        LogServerEvent(1, InLanguage("Не выбран прибор: введите серийный номер прибора",
+                                     "No device is chosen: type the device serial number"));
+        return nullptr;
+    }
+    if (FServerAddr->Text().isEmpty()) {
+        LogServerEvent(1, InLanguage("Не выбран сервер: введите адрес сервера или выберите его из списка",
+                                     "No server is chosen: type the server address or choose it from the list"));
+        return nullptr;
+    }
+    if (!FitsServerList(FServerAddr->Text()))
         return nullptr;
     TConfServerEntry* entry = ServerEntry(FServerAddr->ItemIndex());
     std::unique_ptr<TConfServerEntry> fresh;
@@ -201,18 +213,11 @@ bool TLoadFromServer::NegotiateAuthenticate(const TNegotiateLogin& login, const 
         FHasCredentials = true;
     }
     QByteArray input;
-    if (previous) {
-        for (const auto& h : previous->Headers) {
-            if (h.first.toLower() != "www-authenticate")
-                continue;
-            const QString value = QString::fromLatin1(h.second).trimmed();
-            const int at = value.toLower().indexOf(QStringLiteral("negotiate"));
-            if (at < 0)
-                continue;
-            input = QByteArray::fromBase64(value.mid(at + 9).trimmed().toLatin1());
-            break;
-        }
-    }
+    // The Negotiate challenge's own token; a challenge of another scheme on
+    // the same header line is no part of it.
+    if (previous)
+        if (const std::optional<QString> token = ChallengeOf(*previous, QLatin1String("negotiate")))
+            input = QByteArray::fromBase64(token->toLatin1());
     QByteArray output;
     quint32 status = 0;
     QString message;

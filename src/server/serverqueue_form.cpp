@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QJsonDocument>
+#include <utility>
 
 namespace {
 
@@ -74,30 +75,34 @@ void TLoadFromServer::ShowQueue()
 {
     if (!FCommandsGrid)
         return;
-    TStringGrid& grid = *FCommandsGrid;
-    if (grid.RowCount() != FQueue.Count() + 1)
-        grid.SetRowCount(FQueue.Count() + 1);
+    if (FCommandsGrid->RowCount() != FQueue.Count() + 1)
+        FCommandsGrid->SetRowCount(FQueue.Count() + 1);
     const QString sentMark = FMainForm ? FMainForm->TranslateText(QStringLiteral("Отправлено")) : QString();
-    for (int r = 1; r <= FQueue.Count(); ++r) {
-        const TQueueRow& row = FQueue.Row(r);
-        const QString texts[] = {row.Serial, row.Status, row.Command, row.Device};
-        const TRowShade shade = QueueRowShade(row.Status, sentMark);
-        QBrush background = grid.palette().brush(QPalette::Base);
-        if (shade == TRowShade::Ok)
-            background = MoneyGreen;
-        else if (shade == TRowShade::Pending)
-            background = QColor(Qt::yellow);
-        else if (shade == TRowShade::Refused)
-            background = QColor(Qt::red);
-        for (int c = 0; c < 4; ++c) {
-            // Empty cells need their item too, or they show no colour.
-            if (!grid.item(r, c) || grid.Cells(c, r) != texts[c])
-                grid.SetCells(c, r, texts[c]);
-            const bool keepText = shade == TRowShade::Refused && c == 0;
-            const QBrush text = WhiteText(shade, c) ? QBrush(Qt::white) : keepText ? QBrush() : QBrush(Qt::black);
-            if (QTableWidgetItem* item = grid.item(r, c))
-                SetBrush(item, background, text);
-        }
+    for (int r = 1; r <= FQueue.Count(); ++r)
+        ShowQueueRow(r, sentMark);
+}
+
+void TLoadFromServer::ShowQueueRow(int r, const QString& sentMark)
+{
+    TStringGrid& grid = *FCommandsGrid;
+    const TQueueRow& row = std::as_const(FQueue).Row(r);
+    const QString texts[] = {row.Serial, row.Status, row.Command, row.Device};
+    const TRowShade shade = QueueRowShade(row.Status, sentMark);
+    QBrush background = grid.palette().brush(QPalette::Base);
+    if (shade == TRowShade::Ok)
+        background = MoneyGreen;
+    else if (shade == TRowShade::Pending)
+        background = QColor(Qt::yellow);
+    else if (shade == TRowShade::Refused)
+        background = QColor(Qt::red);
+    for (int c = 0; c < 4; ++c) {
+        // Empty cells need their item too, or they show no colour.
+        if (!grid.item(r, c) || grid.Cells(c, r) != texts[c])
+            grid.SetCells(c, r, texts[c]);
+        const bool keepText = shade == TRowShade::Refused && c == 0;
+        const QBrush text = WhiteText(shade, c) ? QBrush(Qt::white) : keepText ? QBrush() : QBrush(Qt::black);
+        if (QTableWidgetItem* item = grid.item(r, c))
+            SetBrush(item, background, text);
     }
 }
 
@@ -123,8 +128,16 @@ bool TLoadFromServer::QueueCommand(TCommandBuffer& command)
         --length;
     command.Text[length] = 0;
     command.Length = length;
-    FQueue.Queue(FromAnsi(std::string_view(command.Text, size_t(length))), SerialText());
-    ShowQueue();
+    // Only the row written is drawn: the writer queues one command per setting,
+    // and the batch's caller draws the whole queue once at its end.
+    if (const int row = FQueue.Queue(FromAnsi(std::string_view(command.Text, size_t(length))), SerialText());
+        row > 0 && FCommandsGrid) {
+        // A row more: SetRowCount would restyle every row of the grid, while
+        // drawing the new row gives its cells their items and look.
+        if (FCommandsGrid->RowCount() < FQueue.Count() + 1)
+            FCommandsGrid->QTableWidget::setRowCount(FQueue.Count() + 1);
+        ShowQueueRow(row, FMainForm ? FMainForm->TranslateText(QStringLiteral("Отправлено")) : QString());
+    }
     return true;
 }
 

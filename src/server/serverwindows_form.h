@@ -109,6 +109,8 @@ public:
     void Action9Execute();
     // Shows the queue in the grid, each row coloured by its status.
     void ShowQueue();
+    // One row of it; sentMark is the current language's "Отправлено".
+    void ShowQueueRow(int row, const QString& sentMark);
 
     // Queue files and received configurations.
     void LoadZqcExecute();
@@ -155,6 +157,11 @@ private:
     // answer's "devices", or nothing (a reason was reported, or no answer came).
     std::optional<QJsonObject> PostDeviceRequest(const QString& resource, const QJsonObject& device);
     int DecimalOrZeroSerial() const;
+    // Whether the address can name its section of "ConfServers.ini"; when not,
+    // the log says why.
+    bool FitsServerList(const QString& address) const;
+    // The text of the language the main window shows.
+    QString InLanguage(const char* russian, const char* english) const;
 
     TGpsConfForm* FMainForm = nullptr;
     std::vector<std::unique_ptr<TConfDevEntry>> FDevices;      // one per cbDevice item

@@ -29,16 +29,13 @@ QString Translate(const QString& text)
     return form ? form->TranslateText(text) : text;
 }
 
-// A 401 that carries a Negotiate token asks for the next leg.
+// A 401 whose Negotiate challenge carries a token asks for the next leg: the
+// challenge less its first letter is at least 30 characters long. A challenge
+// of another scheme on the same header line plays no part.
 bool AsksNextLeg(const TRestAnswer& answer)
 {
-    for (const auto& h : answer.Headers) {
-        const QString line = QString::fromLatin1(h.first + ": " + h.second).toLower().trimmed();
-        const int at = line.indexOf(QStringLiteral("negotiate"));
-        if (line.contains(QStringLiteral("www-authenticate")) && at >= 0)
-            return line.size() - (at + 1) >= 30;
-    }
-    return false;
+    const std::optional<QString> token = ChallengeOf(answer, QLatin1String("negotiate"));
+    return token && QStringLiteral("negotiate %1").arg(*token).trimmed().size() - 1 >= 30;
 }
 
 class TServerRequest : public QThread {

@@ -181,10 +181,12 @@ TFakeAnswer TFakeConfServer::Answer(const TFakeRequest& request)
         return a;
     }
     const QByteArray auth = request.Headers.value("authorization");
-    auto unauthorized = [&a](const QByteArray& challenge) {
+    auto unauthorized = [this, &a, &request](const QByteArray& challenge) {
         a.Status = 401;
         a.Reason = "Unauthorized";
         a.Headers << qMakePair(QByteArray("WWW-Authenticate"), challenge);
+        if (!OtherChallenge.isEmpty() && request.Path == "gettoken")
+            a.Headers.insert(OtherChallengeFirst ? 0 : 1, qMakePair(QByteArray("WWW-Authenticate"), OtherChallenge));
         return a;
     };
     if (request.Path == "gettoken") {

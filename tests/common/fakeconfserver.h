@@ -67,6 +67,10 @@ public:
     // Set: the Negotiate legs go to it (the client's token in, the reply out)
     // in place of the stand-in above.
     std::function<TNegotiateReply(const QByteArray& token)> NegotiateAcceptor;
+    // Set: every 401 of gettoken offers this challenge as well, in a
+    // WWW-Authenticate header of its own (before the other when first).
+    QByteArray OtherChallenge;
+    bool OtherChallengeFirst = false;
 
     // Files of the one terminal.
     int Serial = 250123;

@@ -129,3 +129,51 @@ TEST_F(ServerWindowTest, NoPasswordOrTokenIsWrittenInClear)
     ASSERT_FALSE(ServerList().isEmpty());
     ExpectNotWrittenInClear({server.Password.toUtf8(), QByteArray("access-1"), server.RefreshToken.toUtf8()});
 }
+
+TEST_F(ServerWindowTest, WithoutATerminalOrAServerOrAFileTheLogSaysSo)
+{
+    TFakeConfServer server;
+    server.Files = ThreeFiles();
+    struct Case {
+        int language;
+        const char* noDevice;
+        const char* noServer;
+        const char* notDownloaded;
+    };
+    const Case cases[] = {
+        {0, "Событие 1: Не выбран прибор: введите серийный номер прибора",
+         "Событие 1: Не выбран сервер: введите адрес сервера или выберите его из списка",
+         "Событие 0: Файл конфигурации не загружен"},
+        {1, "Event 1: No device is chosen: type the device serial number",
+         "Event 1: No server is chosen: type the server address or choose it from the list",
+         "Event 0: The configuration file was not downloaded"},
+    };
+    for (const Case& c : cases) {
+        form->FLanguage = c.language;
+        SetUp();
+        dialogs->Calls.clear();
+        window->btnGetLastClick();
+        EXPECT_EQ(LogLines().last(), c.noDevice) << Log().toStdString();
+        window->cbDevice->SetText(QString::number(server.Serial));
+        window->btnGetLastClick();
+        EXPECT_EQ(LogLines().last(), c.noServer) << Log().toStdString();
+        // Each shows the box of a failed request.
+        ASSERT_EQ(dialogs->Count(TDialogCall::ShowMessage), 2);
+        EXPECT_EQ(dialogs->Last(TDialogCall::ShowMessage)->text,
+                  QString::fromUtf8(c.language == 0 ? "Ошибка!\r\n" : "Error!\r\n")
+                      + QString::fromUtf8(c.noServer).section(": ", 1));
+        EXPECT_TRUE(server.Requests.isEmpty());
+
+        // A download the server fails.
+        Type(server, server.Password);
+        window->btnGetAllClick();
+        window->lvConfFiles->setCurrentItem(window->lvConfFiles->topLevelItem(0));
+        server.ForcedStatus = 404;
+        server.ForcedReason = "Not Found";
+        window->btnOkClick();
+        server.ForcedStatus = 0;
+        EXPECT_EQ(LogLines().last(), c.notDownloaded) << Log().toStdString();
+        EXPECT_TRUE(window->FileData().isEmpty());
+    }
+    form->FLanguage = 1;
+}

@@ -235,3 +235,67 @@ TEST_F(ServerWindowTest, NegotiateLegsRunWithoutABoxAndStopAfterFive)
     EXPECT_TRUE(basic.Requests[0].Headers.value("authorization").startsWith("Basic "));
     EXPECT_TRUE(Logged("Event 1: AcquireCredentialsHandle failed with 0x80090308")) << Log().toStdString();
 }
+
+TEST(AuthChallenges, EachChallengeOfTheHeaderLines)
+{
+    struct Case {
+        QList<QByteArray> headers;   // values of WWW-Authenticate headers
+        QStringList challenges;      // "scheme|rest"
+    };
+    const Case cases[] = {
+        {{"Negotiate"}, {"Negotiate|"}},
+        {{"Negotiate YII0eA==, Basic realm=\"conf\""}, {"Negotiate|YII0eA==", "Basic|realm=\"conf\""}},
+        {{"Basic realm=\"a, negotiate b\", charset=\"UTF-8\", negotiate  abc="},
+         {"Basic|realm=\"a, negotiate b\", charset=\"UTF-8\"", "negotiate|abc="}},
+        {{"Basic realm=\"x\"", "Negotiate abc"}, {"Basic|realm=\"x\"", "Negotiate|abc"}},
+        {{"Basic realm=\"q\\\"uote, d\"\nNegotiate t"}, {"Basic|realm=\"q\\\"uote, d\"", "Negotiate|t"}},
+        {{", ,realm=x, Token"}, {"Token|"}},
+    };
+    for (const Case& c : cases) {
+        TRestAnswer answer;
+        answer.Headers << qMakePair(QByteArray("Content-Type"), QByteArray("text/plain"));
+        for (const QByteArray& value : c.headers)
+            answer.Headers << qMakePair(QByteArray("www-authenticate"), value);
+        QStringList got;
+        for (const TAuthChallenge& challenge : AuthChallenges(answer))
+            got << challenge.Scheme + '|' + challenge.Rest;
+        EXPECT_EQ(got, c.challenges) << c.headers.join(" / ").constData();
+    }
+}
+
+// Repeated WWW-Authenticate headers reach the client joined into one line.
+TEST_F(ServerWindowTest, NegotiateTakesItsOwnChallengeBesideBasic)
+{
+    TNegotiateLog log;
+    SetNegotiateFactory([&log] { return std::make_unique<TFakeNegotiate>(log); });
+    for (const bool basicFirst : {false, true}) {
+        SetUp();
+        log = {};
+        TFakeConfServer server;
+        server.NegotiateLegs = 3;
+        server.OtherChallenge = "Basic realm=\"Zendor, configuration server\"";
+        server.OtherChallengeFirst = basicFirst;
+        Type(server, QString());
+        window->cbWinAuth->SetChecked(true);
+        ASSERT_NE(window->PrepareServer(), nullptr) << Log().toStdString();
+        EXPECT_EQ(server.Count("gettoken"), 3);
+        ASSERT_EQ(log.Inputs.size(), 3);
+        EXPECT_EQ(log.Inputs[1], "server-challenge-leg-1-padding-padding");
+        EXPECT_EQ(log.Inputs[2], "server-challenge-leg-2-padding-padding");
+    }
+
+    // A refused login offers a bare Negotiate and Basic: no further leg.
+    SetUp();
+    dialogs->Calls.clear();
+    log = {};
+    TFakeConfServer refusing;
+    refusing.NegotiateAcceptor = [](const QByteArray&) { return TNegotiateReply{}; };
+    refusing.OtherChallenge = "Basic realm=\"Zendor configuration server\"";
+    Type(refusing, QString());
+    window->cbWinAuth->SetChecked(true);
+    EXPECT_EQ(window->PrepareServer(), nullptr);
+    EXPECT_EQ(refusing.Count("gettoken"), 1);
+    EXPECT_EQ(log.Inputs.size(), 1);
+    EXPECT_EQ(wait.FStatusCode, 401);
+    EXPECT_EQ(dialogs->Count(TDialogCall::Message), 1);
+}

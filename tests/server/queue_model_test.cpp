@@ -178,3 +178,239 @@ TEST(CommandQueue, RowShadeOfEveryStatusWord)
     EXPECT_TRUE(WhiteText(TRowShade::Refused, 3));
     EXPECT_FALSE(WhiteText(TRowShade::Ok, 2));
 }
+
+namespace {
+
+// The queue as the rows alone give it: every search walks all rows, every
+// change is made in place. The indexed queue must give the same rows.
+struct TWalkedQueue {
+    std::vector<TQueueRow> rows;
+
+    static bool Matches(const QString& cell, const QString& key) { return !cell.isEmpty() && CommandKey(cell) == key; }
+    int Find(const QString& command) const
+    {
+        const QString key = CommandKey(command);
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (Matches(rows[r].Command, key) || Matches(rows[r].Device, key))
+                return int(r) + 1;
+        return -1;
+    }
+    int Append(const QString& serial, const QString& command, int column = 2)
+    {
+        TQueueRow row;
+        row.Serial = serial;
+        (column == 3 ? row.Device : row.Command) = command;
+        rows.push_back(row);
+        return int(rows.size());
+    }
+    void Merge(const QByteArray& text, int column, const QString& serial)
+    {
+        if (text.isEmpty())
+            return;
+        for (TQueueRow& row : rows)
+            if (row.Unsent())
+                row.Status = "!";
+        for (const QString& command : SplitCommands(text.left(text.size() - 1))) {
+            const int r = Find(command);
+            if (r < 1) {
+                Append(serial, command, column);
+                continue;
+            }
+            TQueueRow& row = rows[size_t(r - 1)];
+            (column == 3 ? row.Device : row.Command) = command;
+            if (row.Unsent())
+                row.Status.clear();
+        }
+        for (TQueueRow& row : rows)
+            if (row.Status == "!")
+                row.Device.clear();
+        for (size_t r = 0; r < rows.size();)
+            rows[r].Command.isEmpty() && rows[r].Device.isEmpty() ? void(rows.erase(rows.begin() + long(r))) : void(++r);
+    }
+    void Queue(const QString& command, const QString& serial)
+    {
+        for (const TQueueRow& row : rows)
+            if (row.Unsent() && row.Command == command)
+                return;
+        const int r = Find(command);
+        if (r > 0 && rows[size_t(r - 1)].Unsent()) {
+            rows[size_t(r - 1)].Command = command;
+            rows[size_t(r - 1)].Serial = serial;
+            return;
+        }
+        Append(serial, command);
+    }
+    int TakeOrAppend(const QString& command, const QString& serial)
+    {
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (rows[r].Unsent() && rows[r].Command == command) {
+                rows[r].Serial = serial;
+                return int(r) + 1;
+            }
+        return Append(serial, command);
+    }
+    void RemoveDuplicates()
+    {
+        for (size_t r = 0; r < rows.size();)
+            rows[r].Unsent() && rows[r].Command == rows[r].Device ? void(rows.erase(rows.begin() + long(r))) : void(++r);
+    }
+    void ApplyStatuses(const std::vector<TRequestStatus>& statuses)
+    {
+        for (TQueueRow& row : rows)
+            for (const TRequestStatus& s : statuses) {
+                if (s.QueryId != row.Tag || s.Query != row.Command)
+                    continue;
+                if (s.Status == "completed") {
+                    row.Status = s.Result;
+                    if (s.Result == "ok")
+                        row.Device = s.Reply;
+                    row.Tag = -1;
+                } else {
+                    row.Status = s.Status;
+                }
+            }
+    }
+};
+
+// One step on both queues: m merge (column, text), q queue, t take, d remove
+// duplicates, s tag row (row, tag), e edit a cell through Row() (row, column,
+// text), a statuses, c clear.
+struct TStep {
+    char op;
+    int row = 0;
+    int value = 0;
+    QString text = {};
+    std::vector<TRequestStatus> statuses = {};
+};
+
+void Apply(const TStep& step, TCommandQueue& indexed, TWalkedQueue& walked)
+{
+    const QString serial = QString::number(step.value);
+    switch (step.op) {
+    case 'm':
+        indexed.Merge(step.text.toUtf8() + '\0', step.value, "7");
+        walked.Merge(step.text.toUtf8() + '\0', step.value, "7");
+        break;
+    case 'q':
+        indexed.Queue(step.text, serial);
+        walked.Queue(step.text, serial);
+        break;
+    case 't':
+        EXPECT_EQ(indexed.TakeOrAppend(step.text, serial), walked.TakeOrAppend(step.text, serial));
+        break;
+    case 'd':
+        indexed.RemoveDuplicates();
+        walked.RemoveDuplicates();
+        break;
+    case 's':
+        if (step.row <= indexed.Count()) {
+            indexed.Row(step.row).Tag = step.value;
+            walked.rows[size_t(step.row - 1)].Tag = step.value;
+        }
+        break;
+    case 'e':
+        if (step.row <= indexed.Count()) {
+            (step.value == 3 ? indexed.Row(step.row).Device : indexed.Row(step.row).Command) = step.text;
+            TQueueRow& row = walked.rows[size_t(step.row - 1)];
+            (step.value == 3 ? row.Device : row.Command) = step.text;
+        }
+        break;
+    case 'a':
+        indexed.ApplyStatuses(step.statuses);
+        walked.ApplyStatuses(step.statuses);
+        break;
+    case 'c':
+        indexed.Clear();
+        walked.rows.clear();
+        break;
+    }
+}
+
+QStringList Rows(const TWalkedQueue& q)
+{
+    QStringList rows;
+    for (const TQueueRow& row : q.rows)
+        rows << QStringList{row.Serial, QString::number(row.Tag), row.Status, row.Command, row.Device}.join('|');
+    return rows;
+}
+
+// Same rows, and the same first row for every key that can occur.
+void ExpectSame(TCommandQueue& indexed, const TWalkedQueue& walked, const QString& where)
+{
+    ASSERT_EQ(Rows(indexed), Rows(walked)) << where.toStdString();
+    for (const char* probe : {"A=0;", "AB=0;", "B=0;", "=0;", "A", "AB", "C=0", "", "K1=0;", "K2=0;", "K3=0;"})
+        ASSERT_EQ(indexed.Find(probe), walked.Find(probe)) << where.toStdString() << " key " << probe;
+}
+
+} // namespace
+
+TEST(CommandQueue, TheKeyIndexGivesTheRowsTheWalkGives)
+{
+    const std::vector<std::vector<TStep>> cases = {
+        // The first of several rows of a key, by either column.
+        {{'m', 0, 3, "A=1;B=1;A=2;AB=1;"}, {'m', 0, 2, "B=2;A=3;C=1;"}, {'q', 0, 8, "A=9;"}, {'q', 0, 8, "AB=9;"}},
+        // A row whose cell changes to another key leaves its old key to the next row.
+        {{'q', 0, 1, "A=1;"}, {'q', 0, 1, "B=1;"}, {'e', 1, 2, "C=1;"}, {'q', 0, 1, "A=2;"}, {'q', 0, 1, "C=5;"},
+         {'e', 2, 3, "A=7;"}, {'q', 0, 1, "A=8;"}},
+        // Sent and done rows keep their command; the key gets a new row.
+        {{'q', 0, 1, "A=1;"}, {'s', 1, 501}, {'q', 0, 1, "A=2;"}, {'q', 0, 1, "A=1;"}, {'s', 2, -1}, {'q', 0, 1, "A=3;"},
+         {'t', 0, 2, "A=3;"}, {'t', 0, 2, "A=1;"}},
+        // Duplicates go, sent ones stay; merging again drops vanished values and empty rows.
+        {{'m', 0, 2, "A=1;B=1;C=1;D=1;"}, {'m', 0, 3, "A=1;B=2;D=1;"}, {'s', 4, 501}, {'d'}, {'m', 0, 3, "B=2;"},
+         {'q', 0, 1, "B=3;"}, {'m', 0, 2, " |;"}},
+        // Empty keys and commands: "=1;" has the empty key, an empty command none.
+        {{'q', 0, 1, "=1;"}, {'q', 0, 1, "=2;"}, {'e', 1, 2, ""}, {'q', 0, 1, ""}, {'e', 1, 3, "X=1;"}, {'q', 0, 1, ""},
+         {'t', 0, 1, ""}},
+        // Statuses: completed ones make rows done and may bring a reply of another key.
+        {{'q', 0, 1, "A=1;"}, {'q', 0, 1, "B=1;"}, {'q', 0, 1, "K1=1;"}, {'s', 1, 501}, {'s', 2, 501}, {'s', 3, 502},
+         {'a', 0, 0, "", {{"A=1;", "busy", "", "", "", 501}, {"A=1;", "completed", "ok", "C=1;", "", 501},
+                          {"A=1;", "completed", "reject", "", "", -1}, {"B=1;", "completed", "reject", "B=0;", "", 501},
+                          {"K1=1;", "completed", "ok", "K1=1;", "", 501}}},
+         {'q', 0, 1, "C=2;"}, {'q', 0, 1, "K1=2;"}, {'c'}, {'q', 0, 1, "A=1;"}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        TCommandQueue indexed;
+        TWalkedQueue walked;
+        for (size_t k = 0; k < cases[i].size(); ++k) {
+            Apply(cases[i][k], indexed, walked);
+            ExpectSame(indexed, walked, QStringLiteral("case %1 step %2").arg(i).arg(k));
+            if (HasFatalFailure())
+                return;
+        }
+    }
+
+    // And a long run of every kind of step over a few keys that begin one another.
+    TCommandQueue indexed;
+    TWalkedQueue walked;
+    quint32 seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(n));
+    };
+    const QStringList commands = {"A=1;", "A=2;", "AB=1;", "B=1;", "B=2;", "=1;", "K1=1;", "K2=2;", "A", "C=1"};
+    for (int k = 0; k < 3000; ++k) {
+        TStep step{"mmqqqtdseeac"[next(12)], 1 + next(std::max(1, indexed.Count())), 0, commands[next(commands.size())]};
+        if (step.op == 'm') {
+            step.value = 2 + next(2);
+            for (int n = next(5); n > 0; --n)
+                step.text += commands[next(commands.size())] + (next(2) ? "\r\n" : "|");
+        } else if (step.op == 's') {
+            step.value = QList<int>{0, 501, 502, -1}[next(4)];
+        } else if (step.op == 'e') {
+            step.value = 2 + next(2);
+            if (next(4) == 0)
+                step.text.clear();
+        } else if (step.op == 'a') {
+            for (int n = next(4); n > 0; --n)
+                step.statuses.push_back({commands[next(commands.size())], next(2) ? "completed" : "busy",
+                                         next(2) ? "ok" : "reject", commands[next(commands.size())], "",
+                                         QList<int>{0, 501, 502, -1}[next(4)]});
+        } else if (step.op == 'c' && next(10) != 0) {
+            step.op = 'q';   // clear seldom, so that the queue grows
+        }
+        Apply(step, indexed, walked);
+        ExpectSame(indexed, walked, QStringLiteral("random step %1 (%2)").arg(k).arg(step.op));
+        if (HasFatalFailure())
+            return;
+    }
+}

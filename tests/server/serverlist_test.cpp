@@ -78,3 +78,25 @@ TEST_F(ServerWindowTest, TheRefreshTokenIsStoredProtectedAndOnlyForTheOwner)
     window->SaveServerEntry(entry);
     EXPECT_TRUE(ServerList().contains("RefreshToken=\r\n")) << ServerList().constData();
 }
+
+// An address that would break its "[SRV_<address>]" section is refused before
+// anything is sent or written.
+TEST_F(ServerWindowTest, AnAddressThatWouldBreakItsSectionIsRefused)
+{
+    TFakeConfServer server;
+    for (const char* address : {"127.0.0.1]", "[::1]", "127.0.0.1\n", "conf\r\nexample"}) {
+        for (const int language : {0, 1}) {
+            form->FLanguage = language;
+            SetUp();
+            Type(server, server.Password);
+            window->cbServerAddr->SetText(QString::fromLatin1(address));
+            EXPECT_EQ(window->PrepareServer(), nullptr) << address;
+            EXPECT_TRUE(Logged(language == 0 ? "Адрес сервера не может содержать \"]\" или перевод строки"
+                                             : "A server address cannot contain \"]\" or a line break"))
+                << Log().toStdString();
+            EXPECT_FALSE(QFile::exists(ProgramPath("ConfServers.ini")));
+        }
+    }
+    form->FLanguage = 1;
+    EXPECT_TRUE(server.Requests.isEmpty());
+}
