@@ -86,6 +86,13 @@ QString LocalFolder(TGpsConfForm& form, const QString& cardPath)
     return folder;
 }
 
+// A name that may be listed: one that can be saved, and that holds no "$",
+// which would end the terminal's "READFILE=...;" command inside the path.
+bool ListableName(const std::string& name)
+{
+    return UsableName(std::string_view(name)) && name.find('$') == std::string::npos;
+}
+
 void AddLine(TStringGrid& view, const QString& name, const QString& size, int64_t word)
 {
     // One row added, not the whole grid restyled: a folder may hold many entries.
@@ -189,7 +196,7 @@ void TGpsConfForm::Button54Click(TObject*)
             }
             if (entry) {
                 budget = 5;
-                if (!UsableName(std::string_view(name)) || size < 0)
+                if (!ListableName(name) || size < 0)
                     LogBilingual("Объект карты памяти с именем \"%s\" пропущен: такое имя нельзя сохранить",
                                  "Card entry \"%s\" skipped: its name cannot be saved", FromAnsi(name));
                 else if (folder)

@@ -18,6 +18,26 @@ size_t Star(std::string& text, size_t from, size_t to)
     return from + 1;
 }
 
+// Command names are matched in any case: the modem takes "at+cpin=" as it
+// takes "AT+CPIN=", and a key typed in lower case must not escape the mask.
+bool KeyAt(const std::string& text, size_t at, std::string_view key)
+{
+    if (at > text.size() || text.size() - at < key.size())
+        return false;
+    for (size_t i = 0; i < key.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[at + i])) != static_cast<unsigned char>(key[i]))
+            return false;
+    return true;
+}
+
+size_t FindKey(const std::string& text, std::string_view key, size_t from = 0)
+{
+    for (size_t at = from; at + key.size() <= text.size(); ++at)
+        if (KeyAt(text, at, key))
+            return at;
+    return std::string::npos;
+}
+
 size_t ValueEnd(const std::string& text, size_t from)
 {
     size_t end = from;
@@ -29,9 +49,9 @@ size_t ValueEnd(const std::string& text, size_t from)
 // The whole value after each occurrence of key.
 void MaskValues(std::string& text, std::string_view key)
 {
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+    for (size_t at = FindKey(text, key); at != std::string::npos; at = FindKey(text, key, at)) {
         // "AT+CPIN=" is an AT command whose arguments are masked on their own.
-        if (at >= 2 && text.compare(at - 2, 2, "+C") == 0) {
+        if (at >= 2 && KeyAt(text, at - 2, "+C")) {
             at += key.size();
             continue;
         }
@@ -45,7 +65,7 @@ void MaskValues(std::string& text, std::string_view key)
 // be quoted, and a comma inside quotes does not split.
 void MaskListField(std::string& text, std::string_view key, std::initializer_list<int> fields)
 {
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+    for (size_t at = FindKey(text, key); at != std::string::npos; at = FindKey(text, key, at)) {
         size_t pos = at + key.size();
         int field = 0;
         while (pos <= text.size()) {
@@ -78,9 +98,9 @@ void MaskListField(std::string& text, std::string_view key, std::initializer_lis
 // The third quoted text of each APN record ("APNFULL=", "MODEM2APN=" and the like).
 void MaskApnRecords(std::string& text)
 {
-    for (size_t at = text.find("APN"); at != std::string::npos; at = text.find("APN", at + 1)) {
+    for (size_t at = FindKey(text, "APN"); at != std::string::npos; at = FindKey(text, "APN", at + 1)) {
         size_t pos = at + 3;
-        while (pos < text.size() && std::isupper(static_cast<unsigned char>(text[pos])))
+        while (pos < text.size() && std::isalpha(static_cast<unsigned char>(text[pos])))
             ++pos;
         if (pos >= text.size() || text[pos] != '=')
             continue;
@@ -105,7 +125,7 @@ void MaskApnRecords(std::string& text)
 void MaskProtectionAnswers(std::string& text)
 {
     static constexpr std::string_view kQuery = "GSM_GET_SPASSWORD";
-    for (size_t at = text.find(kQuery); at != std::string::npos; at = text.find(kQuery, at + 1)) {
+    for (size_t at = FindKey(text, kQuery); at != std::string::npos; at = FindKey(text, kQuery, at + 1)) {
         size_t pos = at + kQuery.size();
         while (pos < text.size() && (text[pos] == '$' || text[pos] == '\r' || text[pos] == '\n' || text[pos] == ' '
                                      || text[pos] == ':' || text[pos] == '='))
@@ -127,7 +147,9 @@ std::string MaskSecrets(std::string_view in)
         MaskValues(text, key); // "PIN=" covers SIM2PIN= and MODEM2PIN=
     MaskApnRecords(text);
     MaskListField(text, "NTRIP=", {4});
-    MaskListField(text, "AT+CPIN=", {0, 1});
+    MaskListField(text, "AT+CPIN=", {0, 1});       // PIN, or PUK and new PIN
+    MaskListField(text, "AT+CLCK=", {2});          // facility, mode, password
+    MaskListField(text, "AT+CPWD=", {1, 2});       // facility, old and new password
     MaskListField(text, "#SGACT=", {2, 3});
     MaskListField(text, "GSM_SET_APN,", {2});
     MaskProtectionAnswers(text);

@@ -4,10 +4,8 @@
 #include "server/infoserver.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QFileInfo>
 #include <QNetworkRequest>
 #include <QUrl>
 #include <memory>
@@ -19,35 +17,20 @@ namespace {
 
 std::mutex LoaderLock;
 
-struct TBody {
-    bool Complete = false;
-    int Status = 0;
-    QByteArray Data;
-    QString Error;
-};
-
-// One GET with the 30 s budgets; complete only with status 200 and every
-// announced byte. Redirects are not followed.
-TBody HttpGet(const QUrl& url)
+// One GET of the loader or its signature, refused past cap; complete only
+// with status 200 and every announced byte. Redirects are not followed.
+TInfoAnswer LoaderGet(const QUrl& url, qint64 cap, const TUpdateLog& log)
 {
-    QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("ZD.Paramix"));
-    request.setTransferTimeout(30000);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    TBody body;
-    body.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    body.Data = reply->readAll();
-    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    body.Complete = reply->error() == QNetworkReply::NoError && body.Status == 200 &&
-                    (!announced.isValid() || announced.toLongLong() == body.Data.size());
-    body.Error = reply->error() != QNetworkReply::NoError ? reply->errorString() : QString();
-    return body;
+    const TInfoAnswer answer = InfoServerGet(request, cap);
+    if (answer.TooLong)
+        log(TooLongRussian(url.path(), cap), TooLongEnglish(url.path(), cap));
+    else if (!answer.Complete) {
+        const QString line = QStringLiteral("Error %1 %2").arg(answer.Status).arg(answer.Error).trimmed();
+        log(line, line);
+    }
+    return answer;
 }
 
 QString SignaturePath(const QString& loader)
@@ -59,6 +42,13 @@ QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// At most cap + 1 bytes of a file: enough to tell that it is too long.
+QByteArray ReadCapped(const QString& path, qint64 cap)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(cap + 1) : QByteArray();
 }
 
 } // namespace
@@ -106,19 +96,13 @@ bool FetchLoader(const TUpdateSettings& settings, const TUpdateLog& log)
     }
     QUrl url(base);
     url.setPath(QLatin1String(kLoaderUrlPath));
-    const TBody program = HttpGet(url);
-    if (!program.Complete) {
-        const QString line = QStringLiteral("Error %1 %2").arg(program.Status).arg(program.Error).trimmed();
-        log(line, line);
+    const TInfoAnswer program = LoaderGet(url, kLoaderCap, log);
+    if (!program.Complete)
         return false;
-    }
     url.setPath(QLatin1String(kLoaderUrlPath) + QStringLiteral(".sig"));
-    const TBody signature = HttpGet(url);
-    if (!signature.Complete) {
-        const QString line = QStringLiteral("Error %1 %2").arg(signature.Status).arg(signature.Error).trimmed();
-        log(line, line);
+    const TInfoAnswer signature = LoaderGet(url, kLoaderSignatureCap, log);
+    if (!signature.Complete)
         return false;
-    }
     QString why;
     if (!VerifyDetachedSignature(program.Data, signature.Data, settings.LoaderKey, &why)) {
         log(QStringLiteral("Программа загрузки не принята: ") + why,
@@ -136,25 +120,57 @@ bool FetchLoader(const TUpdateSettings& settings, const TUpdateLog& log)
     return true;
 }
 
-QString LoaderProgram(const TUpdateSettings& settings)
+std::optional<TCheckedLoader> CheckLoader(const TUpdateSettings& settings, const TUpdateLog& log)
 {
-    return settings.LocalLoader.isEmpty() ? LoaderFilePath() : settings.LocalLoader;
-}
-
-bool LoaderMayRun(const TUpdateSettings& settings, const TUpdateLog& log)
-{
-    if (!settings.LocalLoader.isEmpty())
-        return QFileInfo(settings.LocalLoader).isExecutable();
+    if (!settings.LocalLoader.isEmpty()) {
+        if (!QFileInfo(settings.LocalLoader).isExecutable())
+            return std::nullopt;
+        TCheckedLoader local;
+        local.Program = settings.LocalLoader;
+        return local;
+    }
     const std::lock_guard<std::mutex> lock(LoaderLock);
     const QString path = LoaderFilePath();
+    if (QFileInfo(path).size() <= 0) {
+        log(QStringLiteral("Программа загрузки не получена и не запущена"),
+            QStringLiteral("The loader is not in place and is not started"));
+        return std::nullopt;
+    }
+    const auto refuse = [&](const QString& why) {
+        QFile::remove(path);
+        QFile::remove(SignaturePath(path));
+        log(QStringLiteral("Программа загрузки не запущена и удалена: ") + why,
+            QStringLiteral("The loader is not started and is deleted: ") + why);
+        return std::nullopt;
+    };
+    // The firmware folder may be open to others, who could change the file
+    // between its check and its start: the bytes are copied into a folder
+    // only this account can enter, and that copy is checked and started.
+    TCheckedLoader checked;
+    checked.Folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zdparamix-loader-XXXXXX"));
+    const QString folder = checked.Folder->path();
+    const QByteArray bytes = ReadCapped(path, kLoaderCap);
+    if (bytes.size() > kLoaderCap)
+        return refuse(QStringLiteral("longer than %1 bytes").arg(kLoaderCap));
+    checked.Program = folder + QStringLiteral("/") + QFileInfo(path).fileName();
+    QFile copy(checked.Program);
+    const bool copied =
+        checked.Folder->isValid() &&
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) &&
+        copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+        copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) &&
+        copy.write(bytes) == bytes.size() && copy.flush();
+    copy.close();
+    if (!copied) {
+        log(QStringLiteral("Программа загрузки не запущена: нельзя сделать её копию в ") + folder,
+            QStringLiteral("The loader is not started: it cannot be copied into ") + folder);
+        return std::nullopt;
+    }
     QString why;
-    if (VerifyDetachedSignature(ReadAll(path), ReadAll(SignaturePath(path)), settings.LoaderKey, &why))
-        return true;
-    QFile::remove(path);
-    QFile::remove(SignaturePath(path));
-    log(QStringLiteral("Программа загрузки не запущена и удалена: ") + why,
-        QStringLiteral("The loader is not started and is deleted: ") + why);
-    return false;
+    if (!VerifyDetachedSignature(ReadCapped(checked.Program, kLoaderCap),
+                                 ReadCapped(SignaturePath(path), kLoaderSignatureCap), settings.LoaderKey, &why))
+        return refuse(why);
+    return checked;
 }
 
 QStringList LoaderArguments(const QString& firmwareName)

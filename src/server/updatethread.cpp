@@ -176,12 +176,17 @@ void TUpdateFirmware::LaunchLoader()
 {
     const QStringList arguments = LoaderArguments(FFirmwareName);
     const TUpdateLog log = [this](const QString& ru, const QString& en) { FHost->Log(ru, en); };
-    if (!FetchLoader(FSettings, log))
+    // A loader that cannot be fetched still leaves the question and, for a
+    // protected terminal, the Security page and its warning; only the start
+    // then fails, with its own line.
+    FetchLoader(FSettings, log);
+    if (!FHost->ConfirmLoaderStart())
         return;
-    if (!FHost->ConfirmLoaderStart() || !LoaderMayRun(FSettings, log))
+    const std::optional<TCheckedLoader> checked = CheckLoader(FSettings, log);
+    if (!checked)
         return;
     QProcess loader;
-    loader.setProgram(LoaderProgram(FSettings));
+    loader.setProgram(checked->Program);
     loader.setArguments(arguments);
     loader.setProcessChannelMode(QProcess::ForwardedChannels);
     FHost->SetLoaderRunning(true);
@@ -199,27 +204,32 @@ void TUpdateFirmware::Execute()
 {
     switch (FMode) {
     case 4: {
-        ShowStatus(QStringLiteral("Подключение к серверу обновлений..."));
         bool fallBack = true;
-        if (!ConnectToServer()) {
-            ShowStatus(QStringLiteral("Ошибка подключения к серверу обновлений"));
+        if (!FSettings.ServerSet()) {
+            // Nothing to connect to: one line, then the local files as after a failed connection.
+            FHost->Log(QString::fromUtf8(kUpdateServerNotSetRu), QString::fromUtf8(kUpdateServerNotSetEn));
         } else {
-            ShowStatus(QStringLiteral("Подключение произведено, загрузка обновления..."));
-            if (!QueryServerVersion()) {
-                ShowStatus(QStringLiteral("Ошибка проверки обновлений"));
-            } else if (CheckLocalFirmware() || DownloadFirmware()) {
-                ShowStatus(QStringLiteral("Обновление загружено"));
-                if (ServerIsNewer(FHost->FirmwareNumber()))
-                    LaunchLoader();
-                else
-                    ShowStatus(QStringLiteral("Обновление не требуется"));
-                FHost->EnableUpdateButtons();
-                fallBack = false;
+            ShowStatus(QStringLiteral("Подключение к серверу обновлений..."));
+            if (!ConnectToServer()) {
+                ShowStatus(QStringLiteral("Ошибка подключения к серверу обновлений"));
             } else {
-                ShowStatus(QStringLiteral("Ошибка загрузки обновления"));
+                ShowStatus(QStringLiteral("Подключение произведено, загрузка обновления..."));
+                if (!QueryServerVersion()) {
+                    ShowStatus(QStringLiteral("Ошибка проверки обновлений"));
+                } else if (CheckLocalFirmware() || DownloadFirmware()) {
+                    ShowStatus(QStringLiteral("Обновление загружено"));
+                    if (ServerIsNewer(FHost->FirmwareNumber()))
+                        LaunchLoader();
+                    else
+                        ShowStatus(QStringLiteral("Обновление не требуется"));
+                    FHost->EnableUpdateButtons();
+                    fallBack = false;
+                } else {
+                    ShowStatus(QStringLiteral("Ошибка загрузки обновления"));
+                }
             }
+            CloseConnection();
         }
-        CloseConnection();
         if (fallBack && FindNewestLocalFirmware()) {
             if (ServerIsNewer(FHost->FirmwareNumber()))
                 LaunchLoader();

@@ -1,15 +1,11 @@
 #include "server/versioncheck.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
 
 namespace {
 
 constexpr int MaxRead = 511;
-constexpr int TimeoutMs = 30000;
 
 // From pos up to, not including, the first CR or the end of the text.
 int LineEnd(const QByteArray& text, int pos)
@@ -55,25 +51,13 @@ bool IsWebAddress(const QString& address)
            && address.startsWith(scheme + QLatin1String("://"), Qt::CaseInsensitive);
 }
 
-QByteArray FetchVersionFile(const QString& base)
+TInfoAnswer FetchVersionFile(const QString& base)
 {
-    QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(base + QLatin1String(VersionFilePath)));
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("ZD.Paramix"));
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(TimeoutMs);
-    QNetworkReply* reply = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    QByteArray body;
-    if (reply->error() == QNetworkReply::NoError
-        && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
-        body = reply->read(MaxRead);
-    delete reply;
-    return body;
+    return InfoServerGet(request, kVersionFileCap);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The tool's own update check: the version file on the information server names
 // the current release and the address of its download page.
+#include "server/infoserver.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -22,7 +24,7 @@ bool IsWebAddress(const QString& address);
 // The version file's path on the information server.
 inline constexpr char VersionFilePath[] = "/products/ZD_GSM/Paramix/version.key.txt";
 
-// GET of the version file from base ("http://host[:port]"); empty on any
-// failure (no answer, a status other than 200, 30 s without progress). Runs on
-// any thread with its own event loop.
-QByteArray FetchVersionFile(const QString& base);
+// GET of the version file from base ("http://host[:port]"), refused past
+// kVersionFileCap; Complete only when the whole file came with status 200
+// (not after 30 s without progress). Runs on any thread with its own event loop.
+TInfoAnswer FetchVersionFile(const QString& base);

@@ -43,7 +43,18 @@ void RunCheckConfVersion(QPointer<TGpsConfForm> form, const QString& base)
 {
     if (base.isEmpty())
         return;
-    const std::optional<TVersionFile> file = ParseVersionFile(FetchVersionFile(base));
+    const TInfoAnswer answer = FetchVersionFile(base);
+    if (answer.TooLong) {
+        // An answer without end is no version file: said once, nothing asked.
+        OnWindowThread([form] {
+            if (form)
+                form->LogLine((form->FLanguage.load() != 0 ? TooLongEnglish(VersionFilePath, kVersionFileCap)
+                                                           : TooLongRussian(VersionFilePath, kVersionFileCap))
+                                  .toStdString());
+        });
+        return;
+    }
+    const std::optional<TVersionFile> file = ParseVersionFile(answer.Complete ? answer.Data : QByteArray());
     if (!file)
         return;
     RunOnAppThread([form, &file] {

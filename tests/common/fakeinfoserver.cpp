@@ -38,6 +38,18 @@ TFakeInfoServer::TFakeInfoServer()
                     answer = {200, Files.value(request.Path)};
                 else
                     answer = {404, "<html>Not Found</html>"};
+                if (answer.Endless) {
+                    // Fed as the client takes it, so the server itself stays small.
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
+                    const QByteArray chunk = answer.Body.isEmpty() ? QByteArray(65536, 'z')
+                                                                    : answer.Body.repeated(1 + 65536 / answer.Body.size());
+                    connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {
+                        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size())
+                            socket->write(chunk);
+                    });
+                    socket->write(chunk);
+                    return;
+                }
                 const qsizetype announced = answer.Body.size() + (answer.CutShort ? 1000 : 0);
                 socket->write("HTTP/1.1 " + QByteArray::number(answer.Status) + (answer.Status == 200 ? " OK" : " Error")
                               + "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "

@@ -23,11 +23,13 @@ public:
     QString Base() const;
 
     // A path's own answer: its status, and a body that may be cut short
-    // (more announced than sent before the connection closes).
+    // (more announced than sent before the connection closes) or endless (no
+    // length announced, the body repeated until the client closes).
     struct TAnswer {
         int Status = 200;
         QByteArray Body;
         bool CutShort = false;
+        bool Endless = false;
     };
 
     QMap<QByteArray, QByteArray> Files;          // path -> body

@@ -246,6 +246,24 @@ TEST_F(CardBrowser, EndlessListingIsCut)
     EXPECT_TRUE(Log().startsWith("Folder  is read in part: more than 99999 items"));
 }
 
+// A "$" in a card name would end the terminal's "READFILE=...;" command: such
+// names are skipped at listing with the one line of an unsavable name.
+TEST_F(CardBrowser, NamesWithADollarAreNotListed)
+{
+    profile.storage.card.root.children = {File("A$B.TXT", "x"), Folder("LOGS$", {File("C.TXT", "y")}),
+                                          File("OK.TXT", "z")};
+    Attach(profile);
+    form->Button54Click(nullptr);
+    EXPECT_EQ(Lines(), QStringList{"OK.TXT|1"});
+    EXPECT_EQ(LogCount("Card entry \"A$B.TXT\" skipped: its name cannot be saved"), 1);
+    EXPECT_EQ(LogCount("Card entry \"LOGS$\" skipped: its name cannot be saved"), 1);
+    EXPECT_TRUE(Log().contains("Folder  is read, total 3 items"));
+    terminal.Terminal().ClearLog();
+    form->Button60Click(nullptr);
+    EXPECT_EQ(Reads(), std::vector<std::string>{"READFILE=00000000,0001,\\OK.TXT;"});
+    EXPECT_EQ(LocalTree(), (QStringList{"0250003", "0250003/OK.TXT"}));
+}
+
 TEST_F(CardBrowser, CardTestAndFormat)
 {
     Attach(profile);

@@ -61,6 +61,32 @@ TEST_F(Consoles, AtCommandThroughTheTerminal)
     EXPECT_TRUE(Log().startsWith("No answer from the device"));
 }
 
+// The modem takes command names in any case: a PIN typed in lower case, and
+// the PINs of a SIM lock and a PIN change, reach neither the log pane nor
+// "dialog.txt", in the typed line and in the modem's echo alike.
+TEST_F(Consoles, PinsInAnyCaseNeverReachTheLogFile)
+{
+    terminal.Terminal().UpdateProfile([](TermSim::Profile& p) { p.modem.script.pin = {"4921", "7777"}; });
+    form->ATTimeOut->SetText("100");
+    for (const char* typed : {"at+cpin=\"4921\"", "at+clck=\"SC\",1,\"4921\"", "At+CpWd=\"SC\",\"4921\",\"5830\""}) {
+        form->ATCommand->SetText(typed);
+        form->ATButtonClick(nullptr);
+        EXPECT_EQ(terminal.Sent().back(), std::string("GSMCOMMAND=100,") + typed + "\r\n;");
+    }
+    EXPECT_TRUE(terminal.Terminal().CurrentProfile().modem.simReady); // the PIN went as typed
+    form->FlushLog();
+    EXPECT_TRUE(Log().contains("> at+cpin=\"*\""));
+    EXPECT_TRUE(Log().contains("< at+cpin=\"*\""));
+    EXPECT_TRUE(Log().contains("> at+clck=\"SC\",1,\"*\""));
+    EXPECT_TRUE(Log().contains("> At+CpWd=\"SC\",\"*\",\"*\""));
+    const QByteArray dialog = FileBytes(ProgramPath("dialog.txt"));
+    EXPECT_TRUE(dialog.contains("at+cpin="));
+    for (const char* secret : {"4921", "5830"}) {
+        EXPECT_FALSE(Log().contains(secret)) << secret;
+        EXPECT_FALSE(dialog.contains(secret)) << secret;
+    }
+}
+
 TEST_F(Consoles, AtCommandRefusals)
 {
     const size_t sent = terminal.Sent().size();

@@ -23,7 +23,20 @@ TEST(SecretMask, EverySecretShowsAsAStar)
         {"ENTERSPASSWORD=abcdefgh;", "ENTERSPASSWORD=*;"},
         {"PIN=1234,1;$", "PIN=*;$"},
         {"GSM_SET_APN,\"a\",\"u\",\"pass\"$", "GSM_SET_APN,\"a\",\"u\",\"*\"$"},
+        // command names in any case, as the modem takes them
+        {"at+cpin=\"4921\"\r\r\n+CME ERROR: 16", "at+cpin=\"*\"\r\r\n+CME ERROR: 16"},
+        {"At+CpIn=4921", "At+CpIn=*"},
+        {"at#sgact=1,1,\"fleet\",\"Zq7pass\"", "at#sgact=1,1,\"*\",\"*\""},
+        {"GSMCOMMAND=1000,at+cpin=\"4921\"\r\n;", "GSMCOMMAND=1000,at+cpin=\"*\"\r\n;"},
+        {"password=Tq8Wx2Lm;", "password=*;"},
+        // PIN change and SIM lock carry PINs too
+        {"AT+CLCK=\"SC\",1,\"4921\"", "AT+CLCK=\"SC\",1,\"*\""},
+        {"at+clck=\"SC\",0,\"4921\",7\r\r\nOK", "at+clck=\"SC\",0,\"*\",7\r\r\nOK"},
+        {"AT+CPWD=\"SC\",\"4921\",\"1234\"", "AT+CPWD=\"SC\",\"*\",\"*\""},
+        {"at+cpwd=\"P2\",4921,1234", "at+cpwd=\"P2\",*,*"},
         // what carries no secret stays as it was
+        {"AT+CLCK=\"SC\",2", "AT+CLCK=\"SC\",2"},
+        {"+CLCK: 1", "+CLCK: 1"},
         {"#SGACT: 10.64.12.7\r\nOK", "#SGACT: 10.64.12.7\r\nOK"},
         {"+CPIN: SIM PIN", "+CPIN: SIM PIN"},
         {"AT+CREG?", "AT+CREG?"},

@@ -29,11 +29,13 @@
 namespace {
 
 // The stand-in loader of these tests stays running until the test lets it
-// go, so the search can be seen waiting for it.
+// go, so the search can be seen waiting for it. It runs as a private copy, so
+// its marks go beside the fetched loader in the firmware file's folder.
 const QByteArray kWaitingLoader =
     "#!/bin/sh\n"
-    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n"
-    "i=0; while [ ! -e \"$0.release\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n";
+    "l=\"${1%/*}/MVUSBFWLoader.exe\"\n"
+    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$l.args.tmp\" && mv \"$l.args.tmp\" \"$l.args\"\n"
+    "i=0; while [ ! -e \"$l.release\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n";
 
 QByteArray ReadFile(const QString& path)
 {

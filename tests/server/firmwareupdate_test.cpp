@@ -10,6 +10,7 @@
 #include "core/services/programdir.h"
 #include "server/firmwarefiles.h"
 #include "server/firmwareloader.h"
+#include "server/infoserver.h"
 #include "server/updateprotocol.h"
 #include "server/updates.h"
 #include "server/updatethread.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -142,12 +144,15 @@ protected:
     }
     void TearDown() override { QFile::remove(SettingsFilePath()); }
 
+    // updatePort 0: no update server is set at all, as by default.
     void Configure(uint16_t updatePort)
     {
         QFile::remove(SettingsFilePath());
         TIniFile ini(SettingsFilePath());
-        ini.WriteString("UPDATE", "Address", "127.0.0.1");
-        ini.WriteInteger("UPDATE", "Port", updatePort);
+        if (updatePort != 0) {
+            ini.WriteString("UPDATE", "Address", "127.0.0.1");
+            ini.WriteInteger("UPDATE", "Port", updatePort);
+        }
         ini.WriteString("SERVERS", "InfoServer", info.HostAndPort());
         ini.WriteString("UPDATE", "LoaderKey", ProgramPath("maker.pem"));
         ini.UpdateFile();
@@ -374,4 +379,132 @@ TEST_F(FirmwareUpdateTest, TwoDownloadAllCommandsAtOnce)
     EXPECT_EQ(info.RequestedPaths().count(kLoaderUrlPath), 1);
     EXPECT_EQ(QDir(FirmwareDir()).entryList(QDir::Files),
               QStringList({"JUNT-12.60.eraw", "MVUSBFWLoader.exe", "MVUSBFWLoader.exe.sig"}));
+}
+
+// No update server set (the default): nothing is asked, and one line says so
+// in place of a connection error per family; a terminal's check then goes on
+// with the local files.
+TEST_F(FirmwareUpdateTest, NoUpdateServerSetAsksNothing)
+{
+    Configure(0);
+    const QString notSet = "Адрес сервера обновлений не задан, обновления прошивки не проверены";
+    form->ReadAllFWClick(nullptr);
+    ASSERT_TRUE(WaitForUpdateThreads(20000));
+    EXPECT_EQ(Log(), QStringList{notSet});
+    EXPECT_TRUE(server.Received.isEmpty());
+    EXPECT_EQ(ReadFile(LoaderFilePath()), kStandInLoader); // the information server is set
+
+    form->HistoryMemo->Lines().Clear();
+    form->FLanguage = 1;
+    Run(4, "JUNT-12.51;");
+    EXPECT_EQ(Log(), QStringList{"The update server is not set; firmware updates are not checked"});
+    EXPECT_TRUE(server.Received.isEmpty());
+
+    ASSERT_TRUE(WriteFirmwareFile("JUNT-12.60", 0, "img"));
+    dialogs->MessageAnswers = {IDYES};
+    Run(4, "JUNT-12.51;");
+    EXPECT_EQ(dialogs->Count(TDialogCall::Message), 1);
+    EXPECT_EQ(LoaderArgs(), QStringList({FirmwareFilePath("JUNT-12.60"), "-autowrite"}));
+}
+
+// A loader that cannot be fetched does not skip the question: a protected
+// terminal still gets the Security page and its warning, and a Yes ends in a
+// line saying that no loader is there.
+TEST_F(FirmwareUpdateTest, NoLoaderStillAsksAndWarns)
+{
+    Configure(1);
+    ASSERT_TRUE(WriteFirmwareFile("JUNT-12.60", 0, "img"));
+    info.ForcedStatus = 404;
+    form->SuperLevel->SetCaption("2");
+    dialogs->MessageAnswers = {IDYES, IDOK};
+    Run(4, "JUNT-12.51;");
+    ASSERT_EQ(dialogs->Count(TDialogCall::Message), 2);
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet14);
+    EXPECT_TRUE(dialogs->Last(TDialogCall::Message)->text.startsWith("Внимание! На приборе установлена защита"));
+    EXPECT_FALSE(QFile::exists(LoaderFilePath()));
+
+    form->SuperLevel->SetCaption("0");
+    form->HistoryMemo->Lines().Clear();
+    dialogs->MessageAnswers = {IDYES};
+    Run(4, "JUNT-12.51;");
+    EXPECT_EQ(dialogs->Count(TDialogCall::Message), 3);
+    EXPECT_EQ(Log().filter("Error 404").size(), 2); // the loader, then the next start's fetch again
+    EXPECT_TRUE(Log().contains("Программа загрузки не получена и не запущена"));
+    EXPECT_TRUE(LoaderArgs().isEmpty());
+}
+
+namespace {
+
+// A host that answers Yes and, at the moment the loader is about to start
+// (after its check), puts another program in the fetched loader's place.
+class TSwappingHost : public TUpdateHost {
+public:
+    void ShowStatus(const QString&) override {}
+    void Log(const QString&, const QString& english) override { Lines << english; }
+    int32_t FirmwareNumber() override { return 1251; }
+    void EnableUpdateButtons() override {}
+    bool ConfirmLoaderStart() override { return true; }
+    void SetLoaderRunning(bool running) override
+    {
+        if (!running)
+            return;
+        QFile swapped(LoaderFilePath());
+        if (swapped.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            swapped.write("#!/bin/sh\necho swapped > \"${1%/*}/MVUSBFWLoader.exe.args\"\n");
+    }
+    QStringList Lines;
+};
+
+} // namespace
+
+// The loader that was checked is the loader that runs: a private copy in a
+// folder only this account can enter; a file swapped in after the check is
+// not started.
+TEST_F(FirmwareUpdateTest, TheCheckedBytesAreWhatRuns)
+{
+    Configure(1);
+    ASSERT_TRUE(WriteFirmwareFile("JUNT-12.60", 0, "img"));
+    // Also records the folder it runs from and that folder's mode.
+    const QByteArray loader = "#!/bin/sh\nprintf '%s\\n' \"$@\" \"${0%/*}\" \"$(stat -c %a \"${0%/*}\")\""
+                              " > \"${1%/*}/MVUSBFWLoader.exe.args\"\n";
+    ServeLoader(loader, key->Sign(loader));
+    auto host = std::make_shared<TSwappingHost>();
+    new TUpdateFirmware(false, 24873, 4, "JUNT-12.51", 1, host, ReadUpdateSettings());
+    ASSERT_TRUE(WaitForUpdateThreads(20000));
+    const QStringList args = LoaderArgs();
+    ASSERT_EQ(args.size(), 4) << args.join('|').toStdString() << host->Lines.join('|').toStdString();
+    EXPECT_EQ(args.mid(0, 2), QStringList({FirmwareFilePath("JUNT-12.60"), "-autowrite"}));
+    EXPECT_NE(QFileInfo(args[2]).canonicalFilePath(), QFileInfo(FirmwareDir()).canonicalFilePath());
+    EXPECT_EQ(args[3], "700");
+    EXPECT_FALSE(QFile::exists(args[2])); // the private copy goes when the loader ends
+}
+
+// Answers of the information server past their cap are refused with a line:
+// an endless loader and signature, and a signature longer than any can be.
+TEST_F(FirmwareUpdateTest, EndlessAnswersAreCut)
+{
+    const QByteArray sig = QByteArray(kLoaderUrlPath) + ".sig";
+    struct Case {
+        const char* what;
+        TFakeInfoServer::TAnswer program;
+        TFakeInfoServer::TAnswer signature;
+        QByteArray path;
+        qint64 cap;
+    } cases[] = {
+        {"endless loader", {200, {}, false, true}, {200, key->Sign(kStandInLoader), false, false}, kLoaderUrlPath,
+         kLoaderCap},
+        {"endless signature", {200, kStandInLoader, false, false}, {200, "sig", false, true}, sig, kLoaderSignatureCap},
+        {"long signature", {200, kStandInLoader, false, false},
+         {200, key->Sign(kStandInLoader) + QByteArray(kLoaderSignatureCap, ' '), false, false}, sig,
+         kLoaderSignatureCap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->HistoryMemo->Lines().Clear();
+        info.Answers[kLoaderUrlPath] = c.program;
+        info.Answers[sig] = c.signature;
+        Run(11, "PROG-1.0");
+        EXPECT_EQ(Log(), QStringList{TooLongRussian(QString::fromLatin1(c.path), c.cap)});
+        EXPECT_FALSE(QFile::exists(LoaderFilePath()));
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The maker's signing key as the tests make it, and the stand-in loader it
-// signs: a script that records each argument on a line of its own and exits.
+// signs: a script that records each argument on a line of its own, beside the
+// fetched loader in the firmware file's folder ("$1" is that file), and exits.
 #include <QByteArray>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -36,4 +37,4 @@ struct TTestKey {
 };
 
 inline const QByteArray kStandInLoader =
-    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
+    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"${1%/*}/MVUSBFWLoader.exe.args\"\n";

@@ -151,4 +151,28 @@ TEST_F(VersionCheckTest, TheFileComesFromTheInformationServer)
     EXPECT_EQ(server.Requests.size(), 3);
 }
 
+// The version file is read up to its cap and no further: an answer past it,
+// announced or endless, is refused with one line and nothing is asked.
+TEST_F(VersionCheckTest, AnAnswerPastTheCapIsRefused)
+{
+    TFakeInfoServer server;
+    const QByteArray file = "ZD.Paramix 3.5.0\r\nhttp://zendor.example/paramix\r\n";
+    const QString line = "The information server's answer to /products/ZD_GSM/Paramix/version.key.txt is longer "
+                         "than 65536 bytes and is refused";
+    // Up to the cap the first 511 bytes count as ever.
+    server.Files[VersionFilePath] = file + QByteArray(64 * 1024 - file.size(), ' ');
+    dialogs->MessageAnswers << IDNO << IDNO << IDNO;
+    RunCheckConfVersion(form, server.Base());
+    EXPECT_EQ(dialogs->Count(TDialogCall::Message), 1);
+    for (const TFakeInfoServer::TAnswer& answer :
+         {TFakeInfoServer::TAnswer{200, file + QByteArray(64 * 1024 + 1 - file.size(), ' '), false, false},
+          TFakeInfoServer::TAnswer{200, file, false, true}}) {
+        form->HistoryMemo->Lines().Clear();
+        server.Answers[VersionFilePath] = answer;
+        RunCheckConfVersion(form, server.Base());
+        EXPECT_EQ(form->HistoryMemo->Lines().Text().trimmed(), line);
+    }
+    EXPECT_EQ(dialogs->Count(TDialogCall::Message), 1);
+}
+
 #include "version_check_test.moc"

@@ -3,6 +3,7 @@
 #include "termsim/profile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace TermSim {
@@ -46,6 +47,17 @@ std::vector<std::string> Arguments(std::string_view text)
     return args;
 }
 
+// The command as the modem matches it: its name (up to "=" or "?") in upper
+// case, since a modem takes command names in any case; arguments unchanged.
+std::string CommandName(std::string_view text)
+{
+    std::string command(text);
+    const size_t end = std::min(command.find_first_of("=?"), command.size());
+    std::transform(command.begin(), command.begin() + std::ptrdiff_t(end), command.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return command;
+}
+
 bool Registered(const Modem& m)
 {
     return m.simReady && m.configured && (m.script.registration == 1 || m.script.registration == 5);
@@ -77,10 +89,12 @@ int Modem::Stage() const
     return socketOpen ? 8 : 7;
 }
 
-std::string Modem::At(std::string_view text)
+std::string Modem::At(std::string_view typed)
 {
-    received.emplace_back(text);
-    const std::string echoed = echo ? std::string(text) + "\r" : std::string();
+    received.emplace_back(typed);
+    const std::string echoed = echo ? std::string(typed) + "\r" : std::string();
+    const std::string command = CommandName(typed);
+    const std::string_view text = command;
     const auto reply = [&](const std::string& r) {
         const int stage = Stage();
         if (stage <= 10 && stage > highest)

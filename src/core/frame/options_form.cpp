@@ -4,6 +4,7 @@
 #include "core/frame/gpsconfform.h"
 #include "server/serverwindows_form.h"
 #include "server/updates.h"
+#include "server/updatesettings.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -145,8 +146,14 @@ void TGpsConfForm::CheckUpdateButtonClick(TObject*)
 
 void TGpsConfForm::ReadAllFWClick(TObject*)
 {
-    for (const char* family : {"CORV-1.0", "GORT-1.0", "HEXL-1.0", "JUNT-1.0"})
-        StartUpdateFirmware(this, 24873, 10, QString::fromLatin1(family), 1);
+    // With no update server set, one line in place of four connection errors;
+    // the loader comes from the information server, which says so on its own.
+    if (ReadUpdateSettings().ServerSet()) {
+        for (const char* family : {"CORV-1.0", "GORT-1.0", "HEXL-1.0", "JUNT-1.0"})
+            StartUpdateFirmware(this, 24873, 10, QString::fromLatin1(family), 1);
+    } else {
+        LogBilingual(kUpdateServerNotSetRu, kUpdateServerNotSetEn);
+    }
     StartUpdateFirmware(this, 24873, 11, QStringLiteral("PROG-1.0"), 1);
 }
 
