@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <cstring>
@@ -305,35 +304,25 @@ TGpsConfForm::TSdCopy TGpsConfForm::ReadSdFile(const QString& name, int64_t size
     const int64_t length = LineWord(*SD_View, row);
     const QString folder = LocalFolder(*this, path);
     const QString local = folder + QLatin1Char('/') + caption;
-    QSaveFile file(local);
-    if (folder.isEmpty() || !UsableName(caption) || !QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly)) {
+    TLocalCopy file(local);
+    if (folder.isEmpty() || !UsableName(caption) || !QDir().mkpath(folder) || !file.Open()) {
         LogTextPlain("Unable to open file %s\r\n", QDir::toNativeSeparators(local));
         CloseDevice(FCurrentDevice);
         return TSdCopy::NotCreated;
     }
     const std::string cardFile = ToAnsi(path + QLatin1Char('\\') + caption);
     bool whole = true;
-    for (int64_t offset = 0; offset < length; offset += kBlock) {
+    for (int64_t offset = 0; offset < length && whole; offset += kBlock) {
         const int count = int(std::min<int64_t>(kBlock, length - offset));
         uint8_t block[kBlock];
-        if (!ReadSdFileBlock(cardFile, block, count, uint32_t(offset))) {
-            whole = false;
-            break;
-        }
-        if (file.write(reinterpret_cast<const char*>(block), count) != count) {
-            LogTextPlain("Unable to write file %s\r\n", QDir::toNativeSeparators(local));
-            whole = false;
-            break;
-        }
+        whole = ReadSdFileBlock(cardFile, block, count, uint32_t(offset)) &&
+                file.Write(reinterpret_cast<const char*>(block), count);
     }
-    // A partial copy is kept, but never in place of a whole one made before.
-    if (whole || !QFile::exists(local)) {
-        if (!file.commit()) {
-            LogTextPlain("Unable to write file %s\r\n", QDir::toNativeSeparators(local));
-            whole = false;
-        }
-    } else {
-        file.cancelWriting();
+    if (!whole) {
+        file.KeepPartial(*this);
+    } else if (!file.Commit()) {
+        LogTextPlain("Unable to write file %s\r\n", QDir::toNativeSeparators(local));
+        whole = false;
     }
     CloseDevice(FCurrentDevice);
     return whole ? TSdCopy::Done : TSdCopy::Stopped;

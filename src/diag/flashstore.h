@@ -3,6 +3,7 @@
 // the opening of a folder in the file manager.
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,28 @@ QString ShotRelativePath(const TShotHeader& h, const QString& serial);
 // "..", without separators, drive colons or control characters.
 bool UsableName(std::string_view name);
 bool UsableName(const QString& name);
+
+// A file copied from the terminal block by block. It is written as
+// "<path>.partial" and renamed over path only once whole, so a copy that stops
+// early never replaces an earlier whole file nor looks like a whole one.
+class TLocalCopy {
+public:
+    explicit TLocalCopy(const QString& path);
+    QString PartialPath() const { return FPartial.fileName(); }
+    // Creates the partial file; false when it cannot be created.
+    bool Open();
+    bool Write(const char* data, qint64 size);
+    // The copy is whole: it takes its place. False when it cannot, and then
+    // it stays as the partial file.
+    bool Commit();
+    // The copy stopped early: what came stays as the partial file, and the
+    // log says so and names both files.
+    void KeepPartial(TGpsConfForm& form);
+
+private:
+    QString FPath;
+    QFile FPartial;
+};
 
 // Opens a folder in the file manager; tests put a recorder in its place.
 void OpenFolder(const QString& path);

@@ -12,11 +12,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -122,6 +125,45 @@ bool UsableName(const QString& name)
     return UsableName(std::string_view(name.toStdString()));
 }
 
+TLocalCopy::TLocalCopy(const QString& path) : FPath(path), FPartial(path + QStringLiteral(".partial")) {}
+
+bool TLocalCopy::Open()
+{
+    // Something other than a file under the name could never be replaced.
+    const QFileInfo target(FPath);
+    if (target.exists() && !target.isFile())
+        return false;
+    return FPartial.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool TLocalCopy::Write(const char* data, qint64 size)
+{
+    return FPartial.write(data, size) == size;
+}
+
+bool TLocalCopy::Commit()
+{
+    // On disk before the rename, so a crash leaves the old file or the new one.
+    const bool written = FPartial.flush() && ::fsync(FPartial.handle()) == 0;
+    FPartial.close();
+    return written && std::rename(QFile::encodeName(FPartial.fileName()).constData(),
+                                  QFile::encodeName(FPath).constData()) == 0;
+}
+
+void TLocalCopy::KeepPartial(TGpsConfForm& form)
+{
+    FPartial.close();
+    const QString partial = QDir::toNativeSeparators(FPartial.fileName());
+    const QString whole = QDir::toNativeSeparators(FPath);
+    if (QFile::exists(FPath))
+        form.LogBilingual("Копирование прервано: полученные данные сохранены в %s, прежний файл %s не изменён",
+                          "The copy stopped early: what came is kept in %s, the earlier file %s is left as it was",
+                          partial, whole);
+    else
+        form.LogBilingual("Копирование прервано: полученные данные сохранены в %s, файл %s не создан",
+                          "The copy stopped early: what came is kept in %s, the file %s is not made", partial, whole);
+}
+
 void OpenFolder(const QString& path)
 {
     if (FolderOpener())
@@ -161,30 +203,23 @@ void TGpsConfForm::Button38Click(TObject*)
             if (path.size() > 1023)
                 path.truncate(1023);
             QDir().mkpath(QFileInfo(path).path());
-            QSaveFile file(path);
-            if (!UsableName(serial) || !file.open(QIODevice::WriteOnly)) {
+            TLocalCopy file(path);
+            if (!UsableName(serial) || !file.Open()) {
                 LogTextPlain("Unable to create file %s", QDir::toNativeSeparators(path));
                 Clock().SleepMs(100);
                 continue;
             }
             bool whole = true;
-            for (int piece = 1; piece <= h.Pieces(); ++piece) {
+            for (int piece = 1; piece <= h.Pieces() && whole; ++piece) {
                 uint8_t block[kBlock];
-                if (!ReadFlashBlock(*this, block, uint32_t(slot) * kSlotSize + uint32_t(piece) * kBlock, kBlock)) {
-                    whole = false;
-                    break;
-                }
                 const int count = piece == h.Pieces() ? int(h.Size % kBlock) : kBlock;
-                file.write(reinterpret_cast<const char*>(block), count);
+                whole = ReadFlashBlock(*this, block, uint32_t(slot) * kSlotSize + uint32_t(piece) * kBlock, kBlock) &&
+                        file.Write(reinterpret_cast<const char*>(block), count);
             }
-            // A short shot is kept, but never in place of a whole one saved before.
-            if (whole || !QFile::exists(path))
-                file.commit();
-            else {
-                file.cancelWriting();
-                LogTextPlain("Shot %05d incomplete, the earlier file kept: %s", int(h.Number),
-                             QDir::toNativeSeparators(path));
-            }
+            if (!whole)
+                file.KeepPartial(*this);
+            else if (!file.Commit())
+                LogTextPlain("Unable to create file %s", QDir::toNativeSeparators(path));
             Clock().SleepMs(100);
         }
     }

@@ -9,7 +9,6 @@
 #include "core/services/inifile.h"
 #include "core/services/programdir.h"
 #include "diag/canlive_form.h"
-#include "diag/gsmpower.h"
 #include "diag/secretmask.h"
 #include "pages/bindings_form.h"
 
@@ -181,6 +180,24 @@ constexpr TSetupCommand kSetup[] = {
     {"AT#SHSSD=1", true},
 };
 
+// Logs the step, sends the switch-off and, when the terminal confirms it,
+// waits for the modem to settle. The terminal is left closed. True when it
+// confirmed.
+bool SwitchGsmOff(TGpsConfForm& f)
+{
+    f.LogBilingual("Отключение модуля GSM", "Switching off GSM");
+    TWizardStep step(f, kAnswerBuffer);
+    if (!step.Open() || !step.Exchange("WORKGSM=0;$", 10500))
+        return false;
+    if (!StartsWithNumber(step.Answer(), "WORKGSM=")) {
+        f.LogBilingual("Ошибка остановки модуля GSM: %s", "Error: %s", Shown(step.Answer()));
+        return false;
+    }
+    f.LogBilingual("Питание отключено: %s", "Turned off: %s", Shown(step.Answer()));
+    Clock().SleepMs(3000);
+    return true;
+}
+
 } // namespace
 
 // The PIN and GPRS mirrors show their stored texts, kept in the settings
@@ -197,21 +214,6 @@ void PrepareGsmCheckPage(TGpsConfForm& f)
 void TGpsConfForm::SIMComboBoxChange(TObject* sender)
 {
     Edit1Change(sender);
-}
-
-bool SwitchGsmOff(TGpsConfForm& f)
-{
-    f.LogBilingual("Отключение модуля GSM", "Switching off GSM");
-    TWizardStep step(f, kAnswerBuffer);
-    if (!step.Open() || !step.Exchange("WORKGSM=0;$", 10500))
-        return false;
-    if (!StartsWithNumber(step.Answer(), "WORKGSM=")) {
-        f.LogBilingual("Ошибка остановки модуля GSM: %s", "Error: %s", Shown(step.Answer()));
-        return false;
-    }
-    f.LogBilingual("Питание отключено: %s", "Turned off: %s", Shown(step.Answer()));
-    Clock().SleepMs(3000);
-    return true;
 }
 
 void TGpsConfForm::GSMOffClick(TObject*)

@@ -159,8 +159,9 @@ QString AccelGText(int32_t squared)
 
 QString AccelLogName(const QString& serial, const QDateTime& when)
 {
-    // A fixed date form: a locale's short date may carry '/' or ':'.
-    QString name = serial + QLatin1Char('-') + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) +
+    // The date in the one form file names use: a locale's short date may
+    // carry '/' or ':'.
+    QString name = serial + QLatin1Char('-') + when.toString(QStringLiteral("dd.MM.yyyy HH-mm-ss")) +
                    QStringLiteral(".txt");
     return name.replace(QLatin1Char(':'), QLatin1Char('-'));
 }

@@ -7,7 +7,6 @@
 #include "core/link/driverbindings.h"
 #include "core/services/clock.h"
 #include "core/services/codec.h"
-#include "diag/gsmpower.h"
 #include "diag/modemimage.h"
 #include "pages/bindings_form.h"
 #include "vcl/dialogs.h"
@@ -92,16 +91,17 @@ private:
 
 void TModemTransfer::Run(TObject* sender)
 {
-    SwitchGsmOff(F);
+    // The wizard's own switch-off, before and after: its lamps, buttons and
+    // the GSM ONLINE monitor end up as that step leaves them.
+    F.GSMOffClick(sender);
     FStartMs = Clock().NowMs();
     F.LogText(1, "---------------------");
     F.LogText(1, "Включение модуля GSM, начало перепрошивки:");
     F.LogText(1, "%s", LocalTimeText());
-    (void)sender;
 
     if (!F.OpenCurrentDevice()) {
         F.LogText(1, "Ошибка открытия порта USB");
-        SwitchGsmOff(F);
+        F.GSMOffClick(sender);
         return;
     }
     if (EnterProgramming()) {
@@ -142,7 +142,7 @@ void TModemTransfer::Run(TObject* sender)
         Tone(300, 300);
     }
     F.CloseDevice(F.FCurrentDevice);
-    SwitchGsmOff(F);
+    F.GSMOffClick(sender);
 }
 
 bool TModemTransfer::EnterProgramming()

@@ -96,7 +96,7 @@ void BuildModbusSensorGrid(TGpsConfForm& form)
         grid->SetCells(0, r, QStringLiteral("Датчик %1").arg(r));
     grid->SetColWidths(0, 90);
     for (int c = 1; c < grid->ColCount(); ++c)
-        grid->SetColWidths(c, 112);
+        grid->SetColWidths(c, 124); // the longest heading whole
 }
 
 // --- "MODBUS STRUNA+" and "RS232 ИГЛА" -------------------------------------------

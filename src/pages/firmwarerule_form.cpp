@@ -90,7 +90,7 @@ void CardReaderAddresses(F& f, bool many)
 // command edits beside it are shown.
 void CustomGridColumns(F& f, bool narrow)
 {
-    f.MODBUSSENSOR->SetDefaultColWidth(narrow ? 112 : 164);
+    f.MODBUSSENSOR->SetDefaultColWidth(narrow ? 124 : 164); // the longest heading whole
     f.MODBUSSENSOR->setVerticalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     f.MODBUSSENSOR->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }

@@ -11,5 +11,6 @@ constexpr TEventBinding RecordingRows[] = {
     {"Edit1",        TEventKind::Change, &TGpsConfForm::Edit1Change},
     {"Alias",        TEventKind::Change, &TGpsConfForm::Edit1Change},
     {"ADAPTIVESENS", TEventKind::Change, &TGpsConfForm::Edit1Change},
+    {"Button25",     TEventKind::Click,  &TGpsConfForm::Button25Click}, // hidden: the command console's flood
 };
 extern const TEventTable RecordingEvents = RecordingRows;

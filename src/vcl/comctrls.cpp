@@ -592,6 +592,21 @@ TTrackBar::TTrackBar(QWidget* parent) : TControlT<QSlider>(parent)
 
 TProgressBar::TProgressBar(QWidget* parent) : TControlT<QProgressBar>(parent) {}
 
+void TProgressBar::SetPosition(int v)
+{
+    setValue(std::clamp(v, minimum(), maximum()));
+}
+
+void TProgressBar::SetRange(int min, int max)
+{
+    // Qt keeps a bar that was never set below its range ("no value").
+    const bool set = value() >= minimum();
+    const int position = value();
+    setRange(min, max);
+    if (set)
+        SetPosition(position);
+}
+
 TDateTimePicker::TDateTimePicker(QWidget* parent) : TControlT<QTimeEdit>(parent)
 {
     setDisplayFormat(QStringLiteral("HH:mm"));

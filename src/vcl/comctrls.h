@@ -264,17 +264,23 @@ public:
     TNotifyEvent OnChange;
 };
 
+// The position always lies within Min..Max: a value beyond the range shows as
+// its nearer end, and a new range takes the position along, as the class
+// library's bar does (Qt would ignore the value or empty the bar).
 class TProgressBar : public TControlT<QProgressBar> {
     Q_OBJECT
 public:
     explicit TProgressBar(QWidget* parent = nullptr);
 
     int Position() const { return value(); }
-    void SetPosition(int v) { setValue(v); }
+    void SetPosition(int v);
     int Min() const { return minimum(); }
-    void SetMin(int v) { setMinimum(v); }
+    void SetMin(int v) { SetRange(v, qMax(v, maximum())); }
     int Max() const { return maximum(); }
-    void SetMax(int v) { setMaximum(v); }
+    void SetMax(int v) { SetRange(qMin(v, minimum()), v); }
+
+private:
+    void SetRange(int min, int max);
 };
 
 // A time-of-day picker; SetTime runs no handler, the user's edit runs OnChange.

@@ -18,6 +18,14 @@ inline QString PageShotFolder()
     return dir;
 }
 
+// The window in the language of a picture (0 Russian, 1 English), switched as
+// the menu switches it: with its item as the sender, so that the captions the
+// switch mirrors (the CAN labels among them) follow too.
+inline void ShowLanguage(TGpsConfForm& form, int language)
+{
+    language == 0 ? form.N5Click(form.N5) : form.English1Click(form.English1);
+}
+
 // Saves page `sheet` of a shown form as <folder>/<file>.png; false when it
 // could not.
 inline bool SavePageShot(TGpsConfForm& form, const QString& sheet, const QString& folder, const QString& file)

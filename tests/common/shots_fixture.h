@@ -25,7 +25,7 @@ protected:
     void InEachLanguage(const std::function<void(const QString& tag)>& shoot)
     {
         for (const QString& tag : {QStringLiteral("ru"), QStringLiteral("en")}) {
-            tag == QLatin1String("ru") ? this->form->N5Click(nullptr) : this->form->English1Click(nullptr);
+            ShowLanguage(*this->form, tag == QLatin1String("ru") ? 0 : 1);
             shoot(tag);
         }
     }

@@ -21,6 +21,15 @@ protected:
         p.bench.accelSamples = {{7, -33, 6}, {0, 0, 127}, {-6, 40, -7}};
         Attach(p);
     }
+    // Handles of this process open on the file.
+    static int OpenHandles(const QString& path)
+    {
+        int n = 0;
+        const QString target = QFileInfo(path).canonicalFilePath();
+        for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+            n += fd.symLinkTarget() == target ? 1 : 0;
+        return n;
+    }
     QStringList LogFiles() { return QDir(ProgramPath("ACCEL")).entryList(QDir::Files, QDir::Name); }
     QList<QByteArray> Lines(const QString& name)
     {
@@ -51,7 +60,7 @@ TEST_F(AccelCheck, ReadingsPicturesAndLog)
     EXPECT_EQ(form->ButtonStartAxel->Caption(), form->TranslateText(QStringLiteral("Остановить проверку")));
     ASSERT_EQ(LogFiles().size(), 1);
     const QString file = LogFiles().first();
-    EXPECT_TRUE(QRegularExpression("^0250004-\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.txt$").match(file).hasMatch()) << file.toStdString();
+    EXPECT_TRUE(QRegularExpression("^0250004-\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d-\\d\\d-\\d\\d\\.txt$").match(file).hasMatch()) << file.toStdString();
 
     form->TimerAccelTimer(nullptr);
     EXPECT_EQ(terminal.Sent().back(), "GACCELERATE$");
@@ -89,6 +98,36 @@ TEST_F(AccelCheck, ReadingsPicturesAndLog)
     EXPECT_EQ(form->ButtonStartAxel->Caption(), form->TranslateText(QStringLiteral("Начать проверку")));
     // stopped: the pictures keep their last state
     EXPECT_EQ(Lit(), (QStringList{"ImageDown", "RedDown"}));
+
+    // a magnitude beyond the bar's range shows as its end, not as the last one
+    terminal.Terminal().SetOverride("GACCELERATE$", "ACCELERATE=100,100,100,30000;", 1);
+    form->TimerAccelTimer(nullptr);
+    EXPECT_EQ(form->AProgressBar->Position(), form->AProgressBar->Max());
+    EXPECT_EQ(form->ProgressBarX->Position(), 100);
+}
+
+// A page change stops the check at once but leaves its log open, every line
+// of it on disk, until the next start closes it.
+TEST_F(AccelCheck, PageChangeKeepsTheLogOpenUntilTheNextStart)
+{
+    form->WriteAccelLog->SetChecked(true);
+    form->ButtonStartAxelClick(nullptr);
+    form->TimerAccelTimer(nullptr);
+    ASSERT_EQ(LogFiles().size(), 1);
+    const QString path = ProgramPath("ACCEL") + "/" + LogFiles().first();
+    EXPECT_EQ(OpenHandles(path), 1);
+
+    form->PageControl1->SetActivePage(form->TabSheet4);
+    form->PageControl1Change(form->PageControl1);
+    EXPECT_FALSE(form->TimerAccel->Enabled());
+    EXPECT_EQ(form->ButtonStartAxel->Caption(), form->TranslateText(QStringLiteral("Начать проверку")));
+    EXPECT_EQ(OpenHandles(path), 1);
+    EXPECT_EQ(Lines(LogFiles().first()).size(), 1);
+
+    form->WriteAccelLog->SetChecked(false);
+    form->ButtonStartAxelClick(nullptr);
+    EXPECT_TRUE(form->TimerAccel->Enabled());
+    EXPECT_EQ(OpenHandles(path), 0);
 }
 
 TEST_F(AccelCheck, LogBoxRestartsTheRun)

@@ -49,15 +49,15 @@ TEST_F(CanTuneCheck, MainPageDecodesItsRows)
     EXPECT_EQ(Lamp("SHAPE_MH")->BrushColor(), QColor(Qt::white));
     EXPECT_EQ(Value("MH"), "-");
 
-    // grid: the titles and the empty row it starts with, then one row per
-    // identifier, updated in place
+    // grid: no fixed rows; the one row it starts with holds the titles, then
+    // one row per identifier, updated in place
     form->CANCustomClick(nullptr);
-    ASSERT_EQ(form->CANSCAN->RowCount(), 6);
+    EXPECT_EQ(form->CANSCAN->FixedRows(), 0);
+    ASSERT_EQ(form->CANSCAN->RowCount(), 5);
     EXPECT_EQ(form->CANSCAN->Cells(0, 0), "ID");
-    EXPECT_EQ(form->CANSCAN->Cells(0, 1), "");
-    EXPECT_EQ(form->CANSCAN->Cells(0, 2), "18FEEE00");
-    EXPECT_EQ(form->CANSCAN->Cells(0, 5), "00000123");
-    EXPECT_EQ(form->CANSCAN->Cells(1, 5), "80000000");
+    EXPECT_EQ(form->CANSCAN->Cells(0, 1), "18FEEE00");
+    EXPECT_EQ(form->CANSCAN->Cells(0, 4), "00000123");
+    EXPECT_EQ(form->CANSCAN->Cells(1, 4), "80000000");
     EXPECT_EQ(LogTexts(ProgramPath("CAN") + "/0250003-CANstream.txt").size(), 8);
 
     // a row of one's own making: a raw value with the top bit set, an empty mask
@@ -108,7 +108,7 @@ TEST_F(CanTuneCheck, DiscreteAndRawRows)
     // the common page: cruise set speed, byte 5 of word B
     form->Button33Click(nullptr);
     EXPECT_EQ(Value("SPEED"), "0 (0)");
-    EXPECT_EQ(form->CANCOMMON->RowCount(), 6);
+    EXPECT_EQ(form->CANCOMMON->RowCount(), 5);
 }
 
 TEST_F(CanTuneCheck, BadAnswerAndNoTerminal)
@@ -117,7 +117,7 @@ TEST_F(CanTuneCheck, BadAnswerAndNoTerminal)
     terminal.Terminal().SetSilence(true);
     form->Button34Click(nullptr);
     EXPECT_TRUE(Log().startsWith("Error: "));
-    EXPECT_EQ(form->CANOTHER->RowCount(), 2);
+    EXPECT_EQ(form->CANOTHER->RowCount(), 1);
     EXPECT_TRUE(form->Timer6->Enabled());
     form->CloseDevice(form->FCurrentDevice);
     terminal.Link().Unplug();
@@ -138,11 +138,12 @@ TEST_F(CanTuneCheck, StatesLampsAndBitCells)
     // the defaults bind nothing: grid and log only
     form->Button99Click(nullptr);
     form->Timer9Timer(nullptr);
-    ASSERT_EQ(form->CANCGRID->RowCount(), 6);
-    EXPECT_EQ(form->CANCGRID->Cells(0, 5), "00000123");
-    EXPECT_EQ(form->CANCGRID->Cells(4, 5), "0000 0000 0000 0001");
-    EXPECT_EQ(form->CANCGRID->Cells(5, 5), "1000 0000 0000 0000");
-    EXPECT_EQ(form->CANCGRID->Cells(3, 2), "0000 1010 0000 0000");
+    EXPECT_EQ(form->CANCGRID->FixedRows(), 0);
+    ASSERT_EQ(form->CANCGRID->RowCount(), 5);
+    EXPECT_EQ(form->CANCGRID->Cells(0, 4), "00000123");
+    EXPECT_EQ(form->CANCGRID->Cells(4, 4), "0000 0000 0000 0001");
+    EXPECT_EQ(form->CANCGRID->Cells(5, 4), "1000 0000 0000 0000");
+    EXPECT_EQ(form->CANCGRID->Cells(3, 1), "0000 1010 0000 0000");
     EXPECT_EQ(form->FindControl<TShape>("CANSI_0")->BrushStyle(), Qt::BDiagPattern);
     EXPECT_EQ(form->FindControl<TShape>("CANSI_0")->BrushColor(), QColor(Qt::white));
 

@@ -170,8 +170,42 @@ TEST_F(CardBrowser, BlockThatNeverComes)
     EXPECT_EQ(Reads().size(), 10u);
     EXPECT_EQ(LogCount("Card busy, wait..."), 10);
     EXPECT_TRUE(Log().contains("Error sending data to the device"));
-    // the partial copy stays
-    EXPECT_TRUE(QFile::exists(ProgramPath("SD") + "/0250003/INFO.TXT"));
+    // what came (nothing) is kept beside the name, which no file takes
+    const QString local = ProgramPath("SD") + "/0250003/INFO.TXT";
+    EXPECT_FALSE(QFile::exists(local));
+    EXPECT_TRUE(QFile::exists(local + ".partial"));
+    EXPECT_TRUE(Log().startsWith(QString("The copy stopped early: what came is kept in %1.partial, the file %1 is not made")
+                                     .arg(QDir::toNativeSeparators(local))))
+        << Log().left(300).toStdString();
+}
+
+// The terminal goes away in the middle of a copy of a file copied whole
+// before: the earlier copy stays as it was, what came is kept beside it, and
+// "Read all" stops there.
+TEST_F(CardBrowser, CopyCutByAVanishedTerminalKeepsTheEarlierCopy)
+{
+    Attach(profile);
+    form->Button54Click(nullptr);
+    Open("DCIM");
+    Open("100");
+    Open("A.JPG");
+    const QString local = ProgramPath("SD") + "/0250003/DCIM/100/A.JPG";
+    ASSERT_EQ(FileBytes(local).toStdString(), Bytes(513, 1));
+
+    const std::string changed = Bytes(513, 7);
+    terminal.Terminal().UpdateProfile([&](TermSim::Profile& p) {
+        p.storage.card.root.children[0].children[0].children[0].data = changed;
+    });
+    terminal.Terminal().VanishAfter(2); // the first block comes, the second never
+    form->Button60Click(nullptr);
+    EXPECT_EQ(FileBytes(local).toStdString(), Bytes(513, 1));
+    EXPECT_EQ(FileBytes(local + ".partial").toStdString(), changed.substr(0, 512));
+    EXPECT_TRUE(Log().contains(QString("The copy stopped early: what came is kept in %1.partial, the earlier file %1 is "
+                                       "left as it was")
+                                   .arg(QDir::toNativeSeparators(local))))
+        << Log().left(600).toStdString();
+    EXPECT_TRUE(Log().startsWith("Readed 0 files, 0 bytes, "));
+    EXPECT_FALSE(QFile::exists(ProgramPath("SD") + "/0250003/DCIM/100/B.BIN"));
 }
 
 TEST_F(CardBrowser, BusyAndNotReadyCard)

@@ -149,9 +149,15 @@ TEST_F(Consoles, FloodEndsAtTheFirstSilence)
     EXPECT_EQ(LogCount("No answer from the device"), 1);
     EXPECT_EQ(Lamp()->BrushColor(), QColor(255, 0, 0));
 
-    // a second press ends what the first started
+    // a second press ends what the first started; the hidden twin on the
+    // recording page does the same
     form->Button25Click(nullptr);
     form->Button25Click(nullptr);
+    EXPECT_FALSE(form->TimerFlood->Enabled());
+    EXPECT_FALSE(form->Button25->isVisibleTo(form->TabSheet4));
+    form->Button25->Click();
+    EXPECT_TRUE(form->TimerFlood->Enabled());
+    form->Button25->Click();
     EXPECT_FALSE(form->TimerFlood->Enabled());
 
     terminal.Terminal().SetSilence(false);

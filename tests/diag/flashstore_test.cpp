@@ -99,18 +99,46 @@ TEST_F(FlashStore, ShotsDownloaded)
     EXPECT_EQ(Sent("vReadDataFromSST1,"), 64 + 10);
     EXPECT_TRUE(Log().startsWith("Stop: "));
 
-    // A data block that never comes leaves the whole copy saved before; a
-    // header block that never comes ends the walk.
-    terminal.Terminal().UpdateProfile([](TermSim::Profile& t) {
+    // A shot whose second data block never comes leaves the whole copy saved
+    // before untouched and keeps what came beside it; a header block that
+    // never comes ends the walk.
+    const std::string retaken = Bytes(1000, 9);
+    terminal.Terminal().UpdateProfile([&](TermSim::Profile& t) {
+        t.storage.flash.shots[0].data = retaken;
         t.storage.flash.shortBlocks[0 * 65536 + 1024] = 10;
         t.storage.flash.shortBlocks[2 * 65536] = 10;
     });
     terminal.Terminal().ClearLog();
     form->Button38Click(nullptr);
     EXPECT_EQ(FileBytes(ShotFile(1)).toStdString(), p.storage.flash.shots[0].data);
+    EXPECT_EQ(FileBytes(ShotFile(1) + ".partial").toStdString(), retaken.substr(0, 512));
     EXPECT_EQ(LogCount("Error sending data to the device"), 2);
-    EXPECT_TRUE(Log().contains("Shot 00001 incomplete, the earlier file kept"));
+    EXPECT_TRUE(Log().contains(QString("The copy stopped early: what came is kept in %1.partial, the earlier file %1 "
+                                       "is left as it was")
+                                   .arg(QDir::toNativeSeparators(ShotFile(1)))))
+        << Log().toStdString();
     EXPECT_EQ(Sent("vReadDataFromSST1,"), 1 + 1 + 10 + 1 + 3 + 10);
+    // a whole copy replaces the earlier one
+    terminal.Terminal().UpdateProfile([](TermSim::Profile& t) { t.storage.flash.shortBlocks.clear(); });
+    form->Button38Click(nullptr);
+    EXPECT_EQ(FileBytes(ShotFile(1)).toStdString(), retaken);
+}
+
+// The terminal goes away in the middle of a shot that was never saved: what
+// came is kept, and no file of the shot's own name is made.
+TEST_F(FlashStore, ShotCutByAVanishedTerminal)
+{
+    TermSim::Profile p;
+    p.serial = "0250001";
+    p.storage.flash.shots[0] = {1, kMay2023, 1, Bytes(1500, 1)};
+    Attach(p);
+    terminal.Terminal().VanishAfter(3); // the header and one data block come
+    form->Button38Click(nullptr);
+    EXPECT_FALSE(QFile::exists(ShotFile(1)));
+    EXPECT_EQ(FileBytes(ShotFile(1) + ".partial").toStdString(), p.storage.flash.shots[0].data.substr(0, 512));
+    EXPECT_TRUE(Log().contains(QString("The copy stopped early: what came is kept in %1.partial, the file %1 is not made")
+                                   .arg(QDir::toNativeSeparators(ShotFile(1)))))
+        << Log().toStdString();
 }
 
 TEST_F(FlashStore, ShotWithoutDevice)

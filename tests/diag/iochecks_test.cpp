@@ -135,7 +135,7 @@ TEST(AccelNumbers, MagnitudeAndLogName)
     EXPECT_EQ(AccelGText(-4), "0.00 g");
     EXPECT_EQ(AccelMagnitude(4096 + 4096 + 4096), 110);
     const QDateTime when(QDate(2026, 12, 17), QTime(9, 5, 7));
-    EXPECT_EQ(AccelLogName(QStringLiteral("0250001"), when), "0250001-2026-12-17 09-05-07.txt");
-    EXPECT_EQ(AccelLogName(QStringLiteral("12:34"), when), "12-34-2026-12-17 09-05-07.txt");
+    EXPECT_EQ(AccelLogName(QStringLiteral("0250001"), when), "0250001-17.12.2026 09-05-07.txt");
+    EXPECT_EQ(AccelLogName(QStringLiteral("12:34"), when), "12-34-17.12.2026 09-05-07.txt");
 }
 

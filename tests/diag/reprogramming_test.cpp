@@ -4,6 +4,8 @@
 // end with the failure line.
 #include "common/shots_fixture.h"
 #include "diag_fixture.h"
+#include "vcl/extctrls.h"
+#include "vcl/stdctrls.h"
 
 #include <QTemporaryDir>
 #include <random>
@@ -86,6 +88,46 @@ private:
     QString FOldCurrent;
     size_t FSentBefore = 0;
 };
+
+// The GSM check wizard's lamps and step buttons, as its switch-off step knows them.
+std::vector<TShape*> WizardLamps(TGpsConfForm& f)
+{
+    std::vector<TShape*> lamps;
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11})
+        lamps.push_back(f.FindControl<TShape>(QStringLiteral("Mode%1").arg(n)));
+    return lamps;
+}
+std::vector<TButton*> WizardSteps(TGpsConfForm& f)
+{
+    return {f.GSMCheckPin,   f.GSMEnterPin,    f.GSMEnterConfig,      f.GSMCheckRegister, f.GSMCheckGPRS,
+            f.GSMConnectGPRS, f.GSMConnectServer, f.GSMDisconnectServer, f.GSMCallNumber};
+}
+// A wizard part-way through, with the GSM ONLINE monitor running.
+void WizardMidway(TGpsConfForm& f)
+{
+    for (TShape* lamp : WizardLamps(f)) {
+        lamp->SetBrushColor(QColor(0, 128, 0));
+        lamp->SetBrushStyle(Qt::DiagCrossPattern);
+    }
+    for (TButton* b : WizardSteps(f))
+        b->SetEnabled(true);
+    f.GSMOn->SetEnabled(true);
+    f.TimerGSM->SetEnabled(true);
+    f.StartStopGSM->SetCaption(f.TranslateText(QStringLiteral("Остановить проверку")));
+}
+// What the wizard's switch-off step leaves: every lamp red, every step but
+// the switch-on disabled, the monitor stopped.
+void ExpectSwitchedOff(TGpsConfForm& f)
+{
+    for (TShape* lamp : WizardLamps(f)) {
+        EXPECT_EQ(lamp->BrushColor(), QColor(255, 0, 0)) << lamp->objectName().toStdString();
+        EXPECT_EQ(lamp->BrushStyle(), Qt::SolidPattern) << lamp->objectName().toStdString();
+    }
+    for (TButton* b : WizardSteps(f))
+        EXPECT_FALSE(b->Enabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(f.TimerGSM->Enabled());
+    EXPECT_EQ(f.StartStopGSM->Caption(), f.TranslateText(QStringLiteral("Начать проверку")));
+}
 
 constexpr const char* kSuccess = "Достигнут конец файла, конец перепрошивки:";
 constexpr const char* kFailure = "Ошибка перепрошивки модема, пожалуйста, повторите попытку";
@@ -224,9 +266,26 @@ TEST_F(Reprogramming, WithoutATerminalOnlyTheOpenFailureIsLogged)
 {
     terminal.Detach();
     form->FCurrentDevice = TDevEntry{std::string(), 0xFFFF, dkNone, 0};
+    WizardMidway(*form);
     form->TelitInitClick(nullptr);
     EXPECT_TRUE(Log().contains("Ошибка открытия порта USB"));
     EXPECT_FALSE(Log().contains("TELITENTER"));
+    // the wizard's switch-off ran all the same; with nothing confirmed the
+    // switch-on stays disabled
+    ExpectSwitchedOff(*form);
+    EXPECT_FALSE(form->GSMOn->Enabled());
+}
+
+// Before and after its transfer the reprogramming runs the wizard's own
+// switch-off step, so the wizard is left as that step leaves it.
+TEST_F(Reprogramming, TheWizardIsLeftAsItsSwitchOffStepLeavesIt)
+{
+    WizardMidway(*form);
+    Run(MakeImage({10}).bytes);
+    EXPECT_TRUE(Log().contains(kSuccess));
+    ExpectSwitchedOff(*form);
+    EXPECT_TRUE(form->GSMOn->Enabled()); // the terminal confirmed the switch-off
+    EXPECT_EQ(LogCount("Switching off GSM"), 2);
 }
 
 TEST_F(Reprogramming, OnTheFtdiDriverTheSecondRetryCyclesThePort)

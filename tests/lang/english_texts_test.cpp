@@ -48,7 +48,7 @@ const Kept KeptRussian[] = {
     {"TabSheet(52|54)Band[12]Bit[0-9]+", nullptr, "the bit legends of the sensor masks, which the catalogue keeps Russian"},
     {"TabSheet26Head1", u"Т<sup>о</sup>", "the temperature column head, which the catalogue keeps Russian"},
     {"VHT", nullptr, "the vehicle types of the vehicle information, which the catalogue keeps Russian"},
-    {"RESSERV|Button52|Button107|Button111|TelitInit|ButtonSound|Button56|ButtonWork", nullptr,
+    {"Button52|Button107|Button111|TelitInit|ButtonSound|Button56|ButtonWork", nullptr,
      "service controls of the start-up mode's panels, which the catalogue keeps Russian"},
     {"", u"Путь к прошивке", "the unnamed label of the firmware path in the start-up mode's panel"},
     {"OperatorList1?|SIM2OperatorList1?|ComboBox14", nullptr, "the operator lists show the names operators.ini gives"},
@@ -124,14 +124,19 @@ QList<std::pair<QString, QString>> TextsOf(QObject* o)
             if (QTableWidgetItem* h = t->verticalHeaderItem(r))
                 add(QStringLiteral("row header %1").arg(r), h->text());
     }
+    // Every cell a grid shows: headings stand in cells that are not fixed too.
     if (auto* g = qobject_cast<TStringGrid*>(w))
         for (int c = 0; c < g->ColCount(); ++c)
             for (int r = 0; r < g->RowCount(); ++r)
-                if (r < g->FixedRows() || c < g->FixedCols())
-                    add(QStringLiteral("cell %1,%2").arg(c).arg(r), g->Cells(c, r));
-    if (auto* t = qobject_cast<QTreeWidget*>(w))
+                add(QStringLiteral("cell %1,%2").arg(c).arg(r), g->Cells(c, r));
+    if (auto* t = qobject_cast<QTreeWidget*>(w)) {
+        if (QTreeWidgetItem* h = t->headerItem())
+            for (int c = 0; c < h->columnCount(); ++c)
+                add(QStringLiteral("column header %1").arg(c), h->text(c));
         for (QTreeWidgetItemIterator it(t); *it; ++it)
-            add(QStringLiteral("node"), (*it)->text(0));
+            for (int c = 0; c < (*it)->columnCount(); ++c)
+                add(QStringLiteral("node column %1").arg(c), (*it)->text(c));
+    }
     return out;
 }
 

@@ -188,9 +188,9 @@ TEST_F(CameraComposer, ComposerPagesScreenshots)
     form->show();
     for (const char* sheet : {"TabSheet37", "TabSheet55", "TabSheet66"}) {
         const QString name = QLatin1String(sheet);
-        form->N5Click(nullptr);
+        ShowLanguage(*form, 0);
         EXPECT_TRUE(SavePageShot(*form, name, folder, name + QStringLiteral("_composed_ru")));
-        form->English1Click(nullptr);
+        ShowLanguage(*form, 1);
         EXPECT_TRUE(SavePageShot(*form, name, folder, name + QStringLiteral("_composed_en")));
     }
 }

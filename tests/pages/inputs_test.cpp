@@ -325,7 +325,7 @@ TEST_F(Inputs, InputsScreenshots)
     f.Adapt1->SetChecked(true);
     f.Porog1->SetValue(500);
     for (int language : {0, 1}) {
-        language == 0 ? f.N5Click(nullptr) : f.English1Click(nullptr);
+        ShowLanguage(f, language);
         const char* tag = language == 0 ? "ru" : "en";
         for (const char* sheet : {"TabSheet17", "TabSheet13", "TabSheet7", "TabSheet6"}) {
             const QString file = QStringLiteral("%1_modes_%2").arg(QLatin1String(sheet), QLatin1String(tag));

@@ -365,7 +365,7 @@ TEST_F(OneWireRead, OneWireScreenshots)
     Attach("", TermSim::OneWireAnswer::Normal);
     f.FindControl<TButton>("temper2read")->Click();
     for (int language : {0, 1}) {
-        language == 0 ? f.N5Click(nullptr) : f.English1Click(nullptr);
+        ShowLanguage(f, language);
         const char* tag = language == 0 ? "ru" : "en";
         for (const char* sheet : {"TabSheet15", "TabSheet20", "TabSheet34"}) {
             const QString file = QStringLiteral("%1_read_%2").arg(QLatin1String(sheet), QLatin1String(tag));

@@ -146,7 +146,7 @@ TEST_P(PagesTest, PageScreenshots)
         sheets << o->objectName();
     }
     for (int language : {0, 1}) {
-        language == 0 ? form.N5Click(nullptr) : form.English1Click(nullptr);
+        ShowLanguage(form, language);
         for (const QString& name : sheets) {
             const QString file = QStringLiteral("%1_%2").arg(name, language == 0 ? "ru" : "en");
             EXPECT_TRUE(SavePageShot(form, name, dir, file)) << file.toStdString();

@@ -41,7 +41,7 @@ TEST_F(ServerWindowShots, ServerWindowScreenshots)
     window.lvConfFiles->setCurrentItem(window.lvConfFiles->topLevelItem(2));
 
     for (int language : {0, 1}) {
-        language == 0 ? form.N5Click(nullptr) : form.English1Click(nullptr);
+        ShowLanguage(form, language);
         QCoreApplication::processEvents();
         EXPECT_TRUE(window.grab().save(
             QStringLiteral("%1/LoadFromServer_files_%2.png").arg(dir, language == 0 ? "ru" : "en")));

@@ -25,7 +25,7 @@ TEST_F(ServerWindowTest, CommandQueueScreenshots)
     window->ShowQueue();
 
     for (int language : {0, 1}) {
-        language == 0 ? form->N5Click(nullptr) : form->English1Click(nullptr);
+        ShowLanguage(*form, language);
         window->ShowQueue();
         QCoreApplication::processEvents();
         EXPECT_TRUE(window->grab().save(

@@ -273,7 +273,7 @@ TEST_F(ReadTest, PagesAfterTheAllOptionsReadScreenshots)
     form->resize(1280, 700);
     form->show();
     for (int language : {0, 1}) {
-        language == 0 ? form->N5Click(nullptr) : form->English1Click(nullptr);
+        ShowLanguage(*form, language);
         const char* tag = language == 0 ? "ru" : "en";
         for (const char* sheet : {"TabSheet3", "TabSheet7", "TabSheet8"}) {
             const QString name = QLatin1String(sheet);

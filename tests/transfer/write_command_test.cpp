@@ -243,10 +243,7 @@ TEST_F(WriteCommand, RefusalBoxesScreenshots)
         {"roaming_home", [](WriteCommand&, TGpsConfForm& f) { f.RadioButton11->SetChecked(true); }},
     };
     for (const char* language : {"ru", "en"}) {
-        if (QByteArray(language) == "ru")
-            form->N5Click(nullptr);
-        else
-            form->English1Click(nullptr);
+        ShowLanguage(*form, QByteArray(language) == "ru" ? 0 : 1);
         for (Case& c : cases) {
             SCOPED_TRACE(std::string(c.tag) + " " + language);
             Valid();

@@ -225,6 +225,43 @@ TEST(VclGrid, FixedCellsAreAddressableButNotEditable)
     EXPECT_EQ(grid.ColWidths(1), 120);
 }
 
+// A position beyond the range shows as the range's nearer end, and a new
+// range takes the position along.
+TEST(VclProgressBar, PositionStaysWithinTheRange)
+{
+    struct Case {
+        const char* name;
+        int min, max, before, set;
+        int position;
+    } cases[] = {
+        {"inside", 0, 128, 10, 127, 127},
+        {"above the maximum", 0, 128, 127, 173, 128},
+        {"below the minimum", 0, 1024, 640, -5, 0},
+        {"far below a negative minimum", -50, 50, 20, -1000, -50},
+        {"at the ends", 0, 1023, 5, 1023, 1023},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TProgressBar bar;
+        bar.SetMin(c.min);
+        bar.SetMax(c.max);
+        bar.SetPosition(c.before);
+        bar.SetPosition(c.set);
+        EXPECT_EQ(bar.Position(), c.position);
+    }
+
+    TProgressBar bar;
+    bar.SetMax(4096);
+    bar.SetPosition(3000);
+    bar.SetMax(1024); // a smaller range takes the position to its end
+    EXPECT_EQ(bar.Position(), 1024);
+    bar.SetMin(2000); // the maximum follows a minimum above it
+    EXPECT_EQ(bar.Max(), 2000);
+    EXPECT_EQ(bar.Position(), 2000);
+    bar.SetMax(65536); // a larger range keeps it
+    EXPECT_EQ(bar.Position(), 2000);
+}
+
 TEST(VclTree, NodesInTreeOrderWithImagesAndDelayedChange)
 {
     TTreeView tree;

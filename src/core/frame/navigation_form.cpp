@@ -84,8 +84,9 @@ void TGpsConfForm::SwitchToPanel(const QString& text)
 
 void TGpsConfForm::StopAccelerometerCheck()
 {
-    if (TimerAccel->Enabled())
-        ButtonStartAxelClick(ButtonStartAxel); // stops the check and closes its log, as its button does
+    // The run's log stays open, every line of it written whole, until the
+    // next start or the program's end closes it.
+    TimerAccel->SetEnabled(false);
     ButtonStartAxel->SetCaption(TranslateText(QStringLiteral("Начать проверку")));
 }
 

@@ -10,6 +10,7 @@
 #include "core/services/inifile.h"
 #include "core/services/messagelog.h"
 #include "core/services/programdir.h"
+#include "lang/captioncatalogue.h"
 #include "lang/qttranslations.h"
 #include "server/updates.h"
 #include "vcl/dialogs.h"
@@ -17,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QFileInfo>
 
 namespace {
@@ -366,6 +369,18 @@ void TGpsConfForm::FillGridHeaders()
     };
     for (TStringGrid* g : {GTEMPS, GMODBUSLSS, GMODBUSSENS18, GMODBUSSENS916, CAN_PARAMS, NEW_CAN_PARAMS})
         widen(g, {0});
+    // The row names of the MODBUS sensor tables, in either language, are
+    // longer than twice the default width: their column takes what they need.
+    for (TStringGrid* g : {GMODBUSSENS18, GMODBUSSENS916}) {
+        const QFontMetrics metrics(g->font());
+        const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 1;
+        for (const CaptionSection& section : CaptionCatalogue::Captions().Sections())
+            for (const CaptionRow& row : section.rows)
+                if (row.controls.contains(g->objectName()) && row.prop.kind == CaptionProp::Cells && row.prop.first == 0)
+                    for (int language : {0, 1})
+                        g->SetColWidths(0, qMax(g->ColWidths(0),
+                                                metrics.horizontalAdvance(row.Value(language).text) + margins));
+    }
     widen(GPPFLOW, {1, 2, 5});
     widen(CANCGRID, {3, 4, 5, 6});
 }
