@@ -46,7 +46,7 @@ void RunCheckConfVersion(QPointer<TGpsConfForm> form, const QString& base)
     const TInfoAnswer answer = FetchVersionFile(base);
     if (answer.TooLong) {
         // An answer without end is no version file: said once, nothing asked.
-        OnWindowThread([form] {
+        RunOnAppThread([form] {
             if (form)
                 form->LogLine((form->FLanguage.load() != 0 ? TooLongEnglish(VersionFilePath, kVersionFileCap)
                                                            : TooLongRussian(VersionFilePath, kVersionFileCap))
