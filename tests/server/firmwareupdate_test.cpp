@@ -18,7 +18,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -428,7 +427,7 @@ TEST_F(FirmwareUpdateTest, NoLoaderStillAsksAndWarns)
     dialogs->MessageAnswers = {IDYES};
     Run(4, "JUNT-12.51;");
     EXPECT_EQ(dialogs->Count(TDialogCall::Message), 3);
-    EXPECT_EQ(Log().filter("Error 404").size(), 2); // the loader, then the next start's fetch again
+    EXPECT_EQ(Log().filter("Error 404").size(), 1); // the fetch is tried again, and fails again
     EXPECT_TRUE(Log().contains("Программа загрузки не получена и не запущена"));
     EXPECT_TRUE(LoaderArgs().isEmpty());
 }
@@ -474,7 +473,7 @@ TEST_F(FirmwareUpdateTest, TheCheckedBytesAreWhatRuns)
     const QStringList args = LoaderArgs();
     ASSERT_EQ(args.size(), 4) << args.join('|').toStdString() << host->Lines.join('|').toStdString();
     EXPECT_EQ(args.mid(0, 2), QStringList({FirmwareFilePath("JUNT-12.60"), "-autowrite"}));
-    EXPECT_NE(QFileInfo(args[2]).canonicalFilePath(), QFileInfo(FirmwareDir()).canonicalFilePath());
+    EXPECT_TRUE(args[2].startsWith(QDir::tempPath() + "/zdparamix-loader-")) << args[2].toStdString();
     EXPECT_EQ(args[3], "700");
     EXPECT_FALSE(QFile::exists(args[2])); // the private copy goes when the loader ends
 }
