@@ -5,6 +5,7 @@
 #include "vcl/extctrls.h"
 #include "vcl/stdctrls.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
