@@ -48,7 +48,7 @@ uint32_t TQuietSimLink::Read(char* buffer, uint32_t size, bool once)
 {
     if (FFirstAfterPurge) {
         FFirstAfterPurge = false;
-        if (FSim.WaitHandled(FExpected, kHandleMs) && FSim.QuietSince(FExpected))
+        if (FSim.WaitDealtWith(FExpected, kHandleMs) && FSim.QuietSince(FExpected))
             FSilent = true;
     }
     if (FSilent) {

@@ -171,6 +171,13 @@ bool Terminal::WaitHandled(size_t count, int timeoutMs) const
                                     [&] { return FHandled >= count; });
 }
 
+bool Terminal::WaitDealtWith(size_t count, int timeoutMs) const
+{
+    std::unique_lock lock(FLock);
+    return FHandledChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                    [&] { return FHandled >= count || FLastOutput >= count; });
+}
+
 bool Terminal::QuietSince(size_t count) const
 {
     std::lock_guard lock(FLock);
@@ -407,7 +414,13 @@ bool Terminal::HandleCommand(const std::string& command)
     }
 
     bool goOn = true;
-    bool wrote = false;
+    // Marked as it happens, so a reader waiting for the command to be dealt
+    // with wakes at the first byte, not after output that takes time.
+    const auto spoke = [this] {
+        std::lock_guard lock(FLock);
+        FLastOutput = FHandled + 1;
+        FHandledChanged.notify_all();
+    };
     if (!out.empty()) {
         goOn = SleepMs(faults.delayMs);
         const size_t parts = std::min<size_t>(size_t(faults.pieces), out.size());
@@ -417,8 +430,8 @@ bool Terminal::HandleCommand(const std::string& command)
             if (part > 0)
                 goOn = SleepMs(faults.pieceGapMs);
             if (goOn) {
+                spoke();
                 WriteAll(out.substr(sent, size));
-                wrote = true;
             }
             sent += size;
         }
@@ -432,15 +445,13 @@ bool Terminal::HandleCommand(const std::string& command)
         goOn = SleepMs(later[i].pauseMs);
         if (!goOn)
             break;
-        wrote = true;
+        spoke();
         if (WriteAll(later[i].bytes))
             Log(">> " + Escape(later[i].bytes));
     }
 
     std::lock_guard lock(FLock);
     ++FHandled;
-    if (wrote)
-        FLastOutput = FHandled;
     FHandledChanged.notify_all();
     return goOn;
 }

@@ -61,6 +61,9 @@ public:
     size_t HandledCount() const;
     // Waits (bounded) until HandledCount() reaches count.
     bool WaitHandled(size_t count, int timeoutMs) const;
+    // Waits (bounded) until the count-th command is handled or has begun to
+    // answer, whichever comes first.
+    bool WaitDealtWith(size_t count, int timeoutMs) const;
     // True when count commands are handled and neither the count-th nor any
     // later one wrote a byte: the terminal has said nothing since.
     bool QuietSince(size_t count) const;
@@ -117,7 +120,7 @@ private:
     std::vector<std::string> FCommands;
     std::string FRawInput;
     size_t FHandled = 0;
-    size_t FLastOutput = 0; // the handled count of the last command that wrote
+    size_t FLastOutput = 0; // the count of the last command that wrote, from its first byte
     std::function<int64_t()> FPauseClock;
     bool FVanished = false;
     bool FRunning = false;
