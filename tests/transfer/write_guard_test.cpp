@@ -49,7 +49,15 @@ protected:
         form->Edit6->SetText("Abcd2345");
         form->Button5->SetEnabled(true);
     }
-    bool Asked() const { return dialogs->Count(TDialogCall::Message) > 0; }
+    // The guard's own question, not the boxes the checks themselves may show.
+    bool Asked() const
+    {
+        for (const TDialogCall& call : dialogs->Calls)
+            if (call.kind == TDialogCall::Message &&
+                (call.text == QString::fromUtf8(QuestionEn) || call.text == QString::fromUtf8(QuestionRu)))
+                return true;
+        return false;
+    }
     bool PastTheQuestion() const { return Lines().join('\n').contains("Please enter the PIN-code"); }
     void ReadFailingAt(const char* query)
     {
@@ -142,6 +150,7 @@ TEST_F(WriteGuard, AsksOnlyWhileTheLastReadDidNotEnd)
         NoteFieldsTaken(*form);
         Attach(Full());
         c.before();
+        PassTheChecks();
         dialogs->Calls.clear();
         dialogs->MessageAnswers = {IDYES};
         TryWrite();
@@ -189,9 +198,10 @@ TEST_F(WriteGuard, TheWriteKeyTypedInAFieldIsNoEditOfIt)
     ReadFailingAt("GALIAS$");
     auto* edit = form->FindControl<QWidget>(QStringLiteral("Edit1"));
     ASSERT_NE(edit, nullptr);
+    PassTheChecks();
     dialogs->Calls.clear();
     dialogs->MessageAnswers = {IDNO};
     QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(dialogs->Count(TDialogCall::Message), 1);
+    EXPECT_TRUE(Asked());
     EXPECT_TRUE(Logged(QString::fromUtf8(CancelledEn)));
 }
