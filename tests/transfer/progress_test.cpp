@@ -48,6 +48,8 @@ protected:
         form->show();
         // Until the window is mapped nothing painted reaches the screen.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        // Showing ran the start-up, which took the language of the settings.
+        form->FLanguage = 1;
     }
     void AttachSlow(int delayMs)
     {
