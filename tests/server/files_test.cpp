@@ -152,6 +152,7 @@ TEST_F(ServerWindowTest, WithoutATerminalOrAServerOrAFileTheLogSaysSo)
         form->FLanguage = c.language;
         SetUp();
         dialogs->Calls.clear();
+        server.Requests.clear(); // the last case's download asked it
         window->btnGetLastClick();
         EXPECT_EQ(LogLines().last(), c.noDevice) << Log().toStdString();
         window->cbDevice->SetText(QString::number(server.Serial));
