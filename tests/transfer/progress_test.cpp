@@ -241,7 +241,7 @@ TEST_F(TransferProgress, MidReadScreenshots)
     if (dir.isEmpty())
         GTEST_SKIP() << "ZD_PAGE_SHOTS names no folder";
     for (int language : {0, 1}) {
-        language == 0 ? form->N5Click(nullptr) : form->English1Click(nullptr);
+        ShowLanguage(*form, language);
         form->HistoryMemo->Lines().Clear();
         AttachSlow(2);
         // The window laid out and painted in this language before the read holds it.
