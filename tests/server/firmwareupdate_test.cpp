@@ -174,6 +174,7 @@ protected:
         // The device search of a window shown by an earlier case may tick
         // meanwhile; its lines are not the update's.
         static const QStringList search = {QString::fromUtf8("Поиск..."), QStringLiteral("Search..."),
+                                           QString::fromUtf8("Поиск закончен"), QStringLiteral("End of search"),
                                            QString::fromUtf8("Новые устройства не найдены"),
                                            QStringLiteral("New devices are not found")};
         for (int i = memo.Count() - 1; i >= 0; --i)
