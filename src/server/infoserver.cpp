@@ -24,6 +24,10 @@ TInfoAnswer InfoServerGet(QNetworkRequest request, qint64 cap)
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
     TInfoAnswer answer;
     QNetworkReply* r = reply.get();
+    // Flow control: the network thread reads no more than this ahead of us.
+    // Without it, a server that sends without end keeps that thread reading
+    // and it never sees the abort below.
+    r->setReadBufferSize(1 << 20);
     const auto refuse = [&answer, r] {
         if (answer.TooLong)
             return;
