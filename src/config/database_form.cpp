@@ -229,11 +229,26 @@ bool CreateEmptyDatabase(const QString& path)
     return WriteFileAtomic(path, DatabaseFileBytes(none), /*ownerOnly=*/true);
 }
 
+// The database the list shows, put back when another could not be opened:
+// its name, and whether it may be written over (a file the table does not
+// hold whole must stay refused).
+struct TShownDatabase {
+    QString Path;
+    QString Unread;
+    void Restore(TGpsConfForm& form) const
+    {
+        form.DatabasePath = Path;
+        form.FUnreadDatabase = Unread;
+        if (form.StatusBar->Panels().Count() > 2)
+            form.StatusBar->Panels().Items(2)->SetText(Path);
+    }
+};
+
 } // namespace
 
 void TGpsConfForm::OpenClick(TObject*)
 {
-    const QString previous = DatabasePath;
+    const TShownDatabase previous{DatabasePath, FUnreadDatabase};
     if (!ChooseDatabaseToOpen())
         return;
     const int result = ReadDatabaseFile();
@@ -252,7 +267,7 @@ void TGpsConfForm::OpenClick(TObject*)
         LogBilingual("Ошибка сохранения файла %s", "Error saving file %s", DatabasePath);
     }
     // The list still shows the database it showed: keep its name with it.
-    DatabasePath = previous;
+    previous.Restore(*this);
 }
 
 namespace {
@@ -302,11 +317,11 @@ void TGpsConfForm::FileListBox1DblClick(TObject*)
     const QString folder = FileListBox1->property("folder").toString();
     const QString name = QDir(folder).filePath(FileListBox1->Items().Strings(index));
     LogText(1, "%s", name);
-    const QString previous = DatabasePath;
+    const TShownDatabase previous{DatabasePath, FUnreadDatabase};
     DatabasePath = name;
     // A file that could not be opened leaves the list with the database it shows.
     if (!OpenDatabaseAtPath(*this))
-        DatabasePath = previous;
+        previous.Restore(*this);
 }
 
 void TGpsConfForm::ShowDatabaseInFileList()

@@ -408,6 +408,21 @@ TEST_F(Database, ASaveNeverLosesRecordsOfTheFile)
                                             "другой файл (\"Сохранить как...\")").arg(path);
         EXPECT_EQ(Logged(left), !c.Log.isEmpty());
 
+        if (!c.Log.isEmpty()) {
+            // Another file that cannot be read, opened by name or from the
+            // file list, leaves this one the current database, still refused.
+            const QString unreadable = Other("unreadable.zdb");
+            Write(unreadable, "Zendor data");
+            dialogs->OpenAnswers << unreadable;
+            form.OpenClick(nullptr);
+            ASSERT_EQ(form.DatabasePath, path);
+            EXPECT_EQ(form.StatusBar->Panels().Items(2)->Text(), path);
+            form.ShowDatabaseInFileList();
+            form.FileListBox1->SetItemIndex(form.FileListBox1->Items().IndexOf("unreadable.zdb"));
+            form.FileListBox1DblClick(nullptr);
+            ASSERT_EQ(form.DatabasePath, path);
+            QFile::remove(unreadable);
+        }
         // The save after a write to a terminal.
         StoreOld("7654321");
         form.SaveClick(nullptr);
