@@ -238,6 +238,7 @@ private:
     TOutcome ServerProtectionTest();
     TOutcome Refuse(const TWriteRow& row, const std::string& what);
     void Record(const char* format, const std::string& text);
+    void SaveToBackup();
     void Tail();
     void LogWrongAnswer(const TWriteRow& row, const std::string& answer);
 
@@ -349,12 +350,8 @@ TWriteRun::TOutcome TWriteRun::Command(const TWriteRow& row, TWriteValues& value
         }
         return TOutcome::Next;
     }
-    if (row.Recorded && values.Recorded && !FBackupPath.isEmpty()) {
-        if (SaveCommandToFile(F.FCommand, FBackupPath) != 0 && !FBackupFailureLogged) {
-            FBackupFailureLogged = true;
-            F.LogBilingual("Ошибка открытия файла %s", "Error opening file %s", FBackupPath);
-        }
-    }
+    if (row.Recorded && values.Recorded)
+        SaveToBackup();
     return Send(row, values);
 }
 
@@ -371,7 +368,17 @@ TWriteRun::TOutcome TWriteRun::Refuse(const TWriteRow&, const std::string& what)
 
 void TWriteRun::Record(const char* format, const std::string& text)
 {
-    FormatAndSaveCommand(F.FCommand, FBackupPath, format, text);
+    if (FormatCommand(F.FCommand, format, text) == 0)
+        SaveToBackup();
+}
+
+// A backup that cannot be written is said once per write.
+void TWriteRun::SaveToBackup()
+{
+    if (FBackupPath.isEmpty() || SaveCommandToFile(F.FCommand, FBackupPath) == 0 || FBackupFailureLogged)
+        return;
+    FBackupFailureLogged = true;
+    F.LogBilingual("Ошибка открытия файла %s", "Error opening file %s", FBackupPath);
 }
 
 void TWriteRun::LogWrongAnswer(const TWriteRow& row, const std::string& answer)

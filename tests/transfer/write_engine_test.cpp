@@ -302,6 +302,27 @@ TEST_F(WriteEngine, BackupFileIsOwnerOnlyAndALineThatCannotBeWrittenIsSaidOnce)
     EXPECT_EQ(Sent()[1], "TELNUM=+79001234567;$");
     EXPECT_EQ(LogLines().count("Error opening file " + written.front()), 1);
     EXPECT_TRUE(ReachedTail());
+
+    // the disk fills just before the line a write that ends unanswered adds
+    const auto unanswered = [&](rlim_t limit) {
+        NextCase();
+        AttachReduced();
+        terminal.Terminal().SetOverride(Tel, "", 10);
+        struct rlimit cut = old;
+        cut.rlim_cur = limit;
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &cut);
+        form->WriteDeviceConfig(0);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previousHandler);
+        return BackupBytes();
+    };
+    const QByteArray whole = unanswered(old.rlim_cur);
+    ASSERT_TRUE(whole.endsWith("\r\nNO ANSWER\r\n")) << Shown(whole.toStdString());
+    EXPECT_EQ(LogLines().filter("Error opening file ").size(), 0);
+    const QByteArray cut = unanswered(rlim_t(whole.size() - 11));
+    EXPECT_EQ(cut, whole.left(whole.size() - 11));
+    EXPECT_EQ(LogLines().filter("Error opening file ").size(), 1);
 }
 
 TEST_F(WriteEngine, QueueModeFillsTheQueueAndTouchesNoTerminalOrFile)
