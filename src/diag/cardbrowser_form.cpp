@@ -315,15 +315,19 @@ TGpsConfForm::TSdCopy TGpsConfForm::ReadSdFile(const QString& name, int64_t size
     for (int64_t offset = 0; offset < length && whole; offset += kBlock) {
         const int count = int(std::min<int64_t>(kBlock, length - offset));
         uint8_t block[kBlock];
-        whole = ReadSdFileBlock(cardFile, block, count, uint32_t(offset)) &&
-                file.Write(reinterpret_cast<const char*>(block), count);
+        whole = ReadSdFileBlock(cardFile, block, count, uint32_t(offset));
+        // A local disk that takes no more is not the terminal's fault: said apart.
+        if (whole && !file.Write(reinterpret_cast<const char*>(block), count)) {
+            LogTextPlain("Unable to write file %s\r\n", QDir::toNativeSeparators(local));
+            whole = false;
+        }
     }
-    if (!whole) {
-        file.KeepPartial(*this);
-    } else if (!file.Commit()) {
+    if (whole && !file.Commit()) {
         LogTextPlain("Unable to write file %s\r\n", QDir::toNativeSeparators(local));
         whole = false;
     }
+    if (!whole)
+        file.KeepPartial(*this);
     CloseDevice(FCurrentDevice);
     return whole ? TSdCopy::Done : TSdCopy::Stopped;
 }

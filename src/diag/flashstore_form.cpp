@@ -216,10 +216,12 @@ void TGpsConfForm::Button38Click(TObject*)
                 whole = ReadFlashBlock(*this, block, uint32_t(slot) * kSlotSize + uint32_t(piece) * kBlock, kBlock) &&
                         file.Write(reinterpret_cast<const char*>(block), count);
             }
+            if (whole && !file.Commit()) {
+                LogTextPlain("Unable to create file %s", QDir::toNativeSeparators(path));
+                whole = false;
+            }
             if (!whole)
                 file.KeepPartial(*this);
-            else if (!file.Commit())
-                LogTextPlain("Unable to create file %s", QDir::toNativeSeparators(path));
             Clock().SleepMs(100);
         }
     }

@@ -9,8 +9,10 @@
 #include "vcl/stdctrls.h"
 
 #include <QDirIterator>
+#include <csignal>
 #include <cstring>
 #include <functional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -206,6 +208,32 @@ TEST_F(CardBrowser, CopyCutByAVanishedTerminalKeepsTheEarlierCopy)
         << Log().left(600).toStdString();
     EXPECT_TRUE(Log().startsWith("Readed 0 files, 0 bytes, "));
     EXPECT_FALSE(QFile::exists(ProgramPath("SD") + "/0250003/DCIM/100/B.BIN"));
+}
+
+// A local disk that takes no more stops the copy with its own line: the
+// terminal is not blamed, and what came is kept beside the name.
+TEST_F(CardBrowser, ALocalDiskThatTakesNoMoreIsSaid)
+{
+    Attach(profile);
+    form->Button54Click(nullptr);
+    Open("DCIM");
+    Open("100");
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Open("A.JPG");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    const QString local = QDir::toNativeSeparators(ProgramPath("SD") + "/0250003/DCIM/100/A.JPG");
+    EXPECT_TRUE(Log().contains(QString("Unable to write file %1").arg(local))) << Log().left(600).toStdString();
+    EXPECT_TRUE(Log().contains(
+        QString("The copy stopped early: what came is kept in %1.partial, the file %1 is not made").arg(local)))
+        << Log().left(900).toStdString();
+    EXPECT_FALSE(Log().contains("Error sending data to the device"));
+    EXPECT_FALSE(QFile::exists(ProgramPath("SD") + "/0250003/DCIM/100/A.JPG"));
 }
 
 TEST_F(CardBrowser, BusyAndNotReadyCard)
