@@ -46,3 +46,16 @@ inline void ForgetFuzzLog(TGpsConfForm& form)
     if (++runs % 1000 == 0)
         QFile::remove(ProgramPath("dialog.txt"));
 }
+
+// The font library keeps a few bytes of its configuration for good: not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+// The window is built before the first input, so its start-up is no input's.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzWindow();
+    return 0;
+}
