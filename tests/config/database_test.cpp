@@ -2,6 +2,7 @@
 // replacing, deleting and reopening; the companion and per-device files; the
 // device-record list's commands; and broken, unreadable or unwritable files,
 // which are reported and never lose what is on disk.
+#include "common/filesizelimit.h"
 #include "config/recordtable.h"
 #include "core/frame/gpsconfform.h"
 #include "core/services/programdir.h"
@@ -21,9 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <map>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -341,15 +340,11 @@ TEST_F(Database, AFailingWriteKeepsTheWholeOldDatabase)
     // The file system takes no file larger than a few bytes for a moment.
     for (int s = 3000000; s < 3000040; ++s)
         InsertRecord(*RecordTable, InitDeviceRecord(s, std::to_string(s) + ":\tPASSWORD=x;", false, "x", QString()));
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 200;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    form.SaveClick(nullptr);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const TFileSizeLimit small(200);
+        ASSERT_TRUE(small.Set());
+        form.SaveClick(nullptr);
+    }
 
     EXPECT_TRUE(Logged(QStringLiteral("Ошибка сохранения файла %1").arg(path)));
     EXPECT_EQ(Bytes(path), before);

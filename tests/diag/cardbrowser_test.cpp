@@ -1,4 +1,5 @@
 // The memory-card browser against the simulated terminal's card.
+#include "common/filesizelimit.h"
 #include "core/link/exchangeloop.h"
 #include "diag/flashstore.h"
 #include "diag_fixture.h"
@@ -9,10 +10,8 @@
 #include "vcl/stdctrls.h"
 
 #include <QDirIterator>
-#include <csignal>
 #include <cstring>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -218,15 +217,11 @@ TEST_F(CardBrowser, ALocalDiskThatTakesNoMoreIsSaid)
     form->Button54Click(nullptr);
     Open("DCIM");
     Open("100");
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    Open("A.JPG");
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const TFileSizeLimit small(100);
+        ASSERT_TRUE(small.Set());
+        Open("A.JPG");
+    }
     const QString local = QDir::toNativeSeparators(ProgramPath("SD") + "/0250003/DCIM/100/A.JPG");
     EXPECT_TRUE(Log().contains(QString("Unable to write file %1").arg(local))) << Log().left(600).toStdString();
     EXPECT_TRUE(Log().contains(

@@ -3,6 +3,7 @@
 // fourth and tenth attempt; what a failure logs, marks and records; secrets in
 // failure lines; the split rule; the server-lock guard; and queue mode.
 #include "transfer/write_fixture.h"
+#include "common/filesizelimit.h"
 #include "core/services/codec.h"
 #include "server/serverwindows_form.h"
 #include "vcl/checklst.h"
@@ -10,7 +11,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include <csignal>
 #include <sys/resource.h>
 
 namespace {
@@ -287,15 +287,11 @@ TEST_F(WriteEngine, BackupFileIsOwnerOnlyAndALineThatCannotBeWrittenIsSaidOnce)
     // a full disk: the file opens but takes no byte; said once, nothing half written
     NextCase();
     AttachReduced();
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit full = old;
-    full.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-    form->WriteDeviceConfig(0);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const TFileSizeLimit full(0);
+        ASSERT_TRUE(full.Set());
+        form->WriteDeviceConfig(0);
+    }
     const QStringList written = BackupFiles();
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(QFileInfo(written.front()).size(), 0);
@@ -308,16 +304,15 @@ TEST_F(WriteEngine, BackupFileIsOwnerOnlyAndALineThatCannotBeWrittenIsSaidOnce)
         NextCase();
         AttachReduced();
         terminal.Terminal().SetOverride(Tel, "", 10);
-        struct rlimit cut = old;
-        cut.rlim_cur = limit;
-        std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &cut);
-        form->WriteDeviceConfig(0);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, previousHandler);
+        {
+            const TFileSizeLimit cut(limit);
+            form->WriteDeviceConfig(0);
+        }
         return BackupBytes();
     };
-    const QByteArray whole = unanswered(old.rlim_cur);
+    struct rlimit unlimited {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const QByteArray whole = unanswered(unlimited.rlim_cur);
     ASSERT_TRUE(whole.endsWith("\r\nNO ANSWER\r\n")) << Shown(whole.toStdString());
     EXPECT_EQ(LogLines().filter("Error opening file ").size(), 0);
     const QByteArray cut = unanswered(rlim_t(whole.size() - 11));
