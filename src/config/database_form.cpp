@@ -62,6 +62,13 @@ bool HoldsUnreadData(const QString& path)
     return PathIsThere(path) && !(info.isFile() && info.size() == 0);
 }
 
+// The status bar's third panel names the database the list shows.
+void ShowDatabasePath(TGpsConfForm& form, const QString& path)
+{
+    if (form.StatusBar->Panels().Count() > 2)
+        form.StatusBar->Panels().Items(2)->SetText(path);
+}
+
 // A database file that could not be read, or not read whole, is never
 // written over: saving the table there would lose what the table lacks.
 void LogLeftAsItIs(TGpsConfForm& form, const QString& path, bool partly)
@@ -94,8 +101,7 @@ bool TGpsConfForm::ChooseDatabaseToSave()
     const bool chosen = !name.isEmpty();
     if (chosen)
         DatabasePath = WithDatabaseExtension(name);
-    if (StatusBar->Panels().Count() > 2)
-        StatusBar->Panels().Items(2)->SetText(DatabasePath);
+    ShowDatabasePath(*this, DatabasePath);
     return chosen;
 }
 
@@ -239,8 +245,7 @@ struct TShownDatabase {
     {
         form.DatabasePath = Path;
         form.FUnreadDatabase = Unread;
-        if (form.StatusBar->Panels().Count() > 2)
-            form.StatusBar->Panels().Items(2)->SetText(Path);
+        ShowDatabasePath(form, Path);
     }
 };
 
@@ -277,19 +282,15 @@ namespace {
 bool OpenDatabaseAtPath(TGpsConfForm& form)
 {
     const int result = form.ReadDatabaseFile();
-    const auto showPath = [&form] {
-        if (form.StatusBar->Panels().Count() > 2)
-            form.StatusBar->Panels().Items(2)->SetText(form.DatabasePath);
-    };
     if (result == 0) {
         form.LogBilingual("Файл %s открыт", "File %s is opened", form.DatabasePath);
-        showPath();
+        ShowDatabasePath(form, form.DatabasePath);
         return true;
     }
     if (result != 4 || PathIsThere(form.DatabasePath))
         return false;
     form.LogBilingual("Создан новый файл %s", "New file %s is created", form.DatabasePath);
-    showPath();
+    ShowDatabasePath(form, form.DatabasePath);
     if (!CreateEmptyDatabase(form.DatabasePath)) {
         // The records stay: the next save makes the file, or says it cannot.
         form.LogBilingual("Ошибка сохранения файла %s", "Error saving file %s", form.DatabasePath);
